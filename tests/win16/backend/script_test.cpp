@@ -1,0 +1,63 @@
+#include "backend/headless/script.h"
+
+#include <gtest/gtest.h>
+
+namespace win16::backend {
+namespace {
+
+TEST(ScriptTest, ParsesEveryStep) {
+  auto steps = parse_script(
+      "# a comment\n"
+      "wait 500\n"
+      "key Esc\n"
+      "keydown alt  # held\n"
+      "keyup ALT\n"
+      "type Hello, world # not a comment\n"
+      "move 10 20\n"
+      "click 3 4\n"
+      "click 1016\n"
+      "dblclick 1002\n"
+      "select 1002 3\n"
+      "screenshot out.png\n",
+      "s");
+  ASSERT_TRUE(steps.ok()) << steps.error();
+  const auto &v = steps.value();
+  ASSERT_EQ(v.size(), 11u);
+  EXPECT_EQ(v[0].ms, 500u);
+  EXPECT_EQ(v[1].key, 0x1B);
+  EXPECT_EQ(v[2].key, 0x12);
+  EXPECT_EQ(v[4].text, "Hello, world # not a comment");
+  EXPECT_EQ(v[6].kind, ScriptStep::Kind::ClickAt);
+  EXPECT_EQ(v[7].kind, ScriptStep::Kind::ClickControl);
+  EXPECT_EQ(v[7].id, 1016);
+  EXPECT_EQ(v[9].item, 3);
+  EXPECT_EQ(v[10].text, "out.png");
+}
+
+TEST(ScriptTest, KeyNames) {
+  struct Case {
+    const char *name;
+    int key;
+  } cases[] = {{"A", 'A'}, {"z", 'Z'}, {"0", '0'}, {"F1", 0x70}, {"f12", 0x7B}, {"Enter", 0x0D},
+               {"Tab", 0x09}, {"Space", 0x20}, {"Backspace", 0x08}, {"Delete", 0x2E}, {"Shift", 0x10},
+               {"Ctrl", 0x11}, {"Up", 0x26}, {"Down", 0x28}, {"Left", 0x25}, {"Right", 0x27},
+               {"Home", 0x24}, {"End", 0x23}, {"F13", -1}, {"Foo", -1}};
+  for (const auto &c : cases) {
+    auto key = key_from_name(c.name);
+    if (c.key < 0)
+      EXPECT_FALSE(key.has_value()) << c.name;
+    else
+      EXPECT_EQ(key.value_or(0), c.key) << c.name;
+  }
+}
+
+TEST(ScriptTest, ErrorsNameTheLine) {
+  auto steps = parse_script("wait 5\nfly away\n", "demo.script");
+  ASSERT_FALSE(steps.ok());
+  EXPECT_EQ(steps.error(), "demo.script:2: unknown step \"fly\"");
+  EXPECT_FALSE(parse_script("key Hyper\n", "s").ok());
+  EXPECT_FALSE(parse_script("wait soon\n", "s").ok());
+}
+
+}  // namespace
+}  // namespace win16::backend

@@ -1,0 +1,60 @@
+// The headless back-end: no display, a virtual clock that jumps to the next
+// deadline whenever the program waits, and a scripted user whose steps run
+// each time the program is idle.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "backend/backend.h"
+#include "backend/headless/script.h"
+
+namespace win16::backend {
+
+class HeadlessBackend final : public Backend {
+ public:
+  HeadlessBackend();
+
+  Result<void> load_script_file(const std::string &path);
+  Result<void> load_script(std::string_view text, std::string_view name = "script");
+  // Calendar time at clock 0 (default: the host's time at start).
+  void set_start_time(std::chrono::system_clock::time_point t) { start_time_ = t; }
+  bool script_done() const { return next_step_ >= steps_.size() && !waiting_until_; }
+
+  void attach(Host &host) override { host_ = &host; }
+  std::string_view name() const override { return "headless"; }
+  ScreenSize screen_size() const override { return size_; }
+  void set_screen_size(ScreenSize size) override { size_ = size; }
+  uint64_t now_ms() override { return now_; }
+  std::chrono::system_clock::time_point wall_clock() override {
+    return start_time_ + std::chrono::milliseconds(now_);
+  }
+  void present(std::span<const Surface>) override {}
+  bool poll(InputEvent &event) override;
+  void wait(std::optional<uint64_t> deadline_ms) override;
+  void play_sound(std::span<const int16_t>, int) override {}
+
+ private:
+  // Runs steps until one hands input to the program or starts a wait.
+  // Returns false when the script is used up.
+  bool run_steps();
+  void act(const ScriptStep &step);
+  void press(uint16_t key);
+  void type(std::string_view text);
+  void click_at(int x, int y, int clicks);
+  void screenshot(const std::string &file);
+  void fail(const ScriptStep &step, std::string_view why);
+
+  Host *host_ = nullptr;
+  ScreenSize size_;
+  uint64_t now_ = 0;
+  std::chrono::system_clock::time_point start_time_;
+  std::vector<ScriptStep> steps_;
+  size_t next_step_ = 0;
+  std::optional<uint64_t> waiting_until_;
+  std::deque<InputEvent> events_;
+  int mouse_x_ = 0, mouse_y_ = 0;
+};
+
+}  // namespace win16::backend

@@ -1,0 +1,20 @@
+// The US keyboard layout: which key, with or without Shift, types which
+// character. The scripted user types through it and the layer's
+// TranslateMessage reads characters back through it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace win16::backend {
+
+struct KeyStroke {
+  uint16_t key;  // virtual key
+  bool shift;
+};
+
+std::optional<KeyStroke> stroke_for_char(uint8_t ch);
+// 0 when the key types no character.
+uint8_t char_for_key(uint16_t key, bool shift, bool caps_lock = false);
+
+}  // namespace win16::backend

@@ -1,0 +1,13 @@
+// Writes an image as a PNG file.
+#pragma once
+
+#include <string>
+
+#include "backend/compose.h"
+#include "common/result.h"
+
+namespace win16::backend {
+
+Result<void> write_png(const std::string &path, const Image &image);
+
+}  // namespace win16::backend

@@ -1,0 +1,49 @@
+// The task start-up: makes the system with the back-end that the
+// environment asks for, then calls the program's WinMain with the command
+// line as Windows hands it (the arguments joined by single spaces).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "backend/create.h"
+#include "system.h"
+#include "win16.h"
+#include "win16/resource_table.h"
+
+extern "C" const Win16ResourceTable win16_module_resources;
+
+namespace {
+
+std::string env(const char *name) {
+  const char *v = std::getenv(name);
+  return v ? v : "";
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) command_line += ' ';
+    command_line += argv[i];
+  }
+
+  win16::backend::Options options;
+  options.script_path = env("ORVANTA_SCRIPT");
+  auto backend = win16::backend::create(env("ORVANTA_BACKEND"), options);
+  if (!backend) {
+    std::fprintf(stderr, "%s\n", backend.error().c_str());
+    return 2;
+  }
+
+  win16::SystemConfig config;
+  config.trace_path = env("ORVANTA_TRACE");
+  config.program_path = argc > 0 ? argv[0] : "";
+  config.program_resources = &win16_module_resources;
+  win16::System &system = win16::System::boot(std::move(backend.value()), std::move(config));
+
+  int result = WinMain(system.program_instance(), system.previous_instance(), command_line.data(), SW_SHOWNORMAL);
+  system.set_exit_code(result);
+  // The system itself lives on until the program's static objects are gone.
+  return result;
+}

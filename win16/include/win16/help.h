@@ -1,0 +1,4 @@
+// The help engine.
+#pragma once
+
+#include "types.h"

@@ -1,0 +1,91 @@
+// The one system object: all of the layer's state, made at start-up with
+// the back-end handed in. The API's free functions reach it through
+// System::get(); nothing else in the layer is global.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backend/backend.h"
+#include "win16/types.h"
+
+struct Win16ResourceTable;
+
+namespace win16 {
+
+class Trace;
+class WindowManager;
+class MessageQueue;
+class Gdi;
+class Resources;
+class Machine;
+class Modules;
+class GlobalMemory;
+class Profiles;
+class Help;
+
+struct SystemConfig {
+  std::string trace_path;            // empty: no trace
+  std::string program_path;          // host path of the running program
+  const Win16ResourceTable *program_resources = nullptr;
+  std::string prefix;                // empty: from ORVANTA_PREFIX or the default
+  // What ends a run whose script is used up while the program waits; by
+  // default the process exits with the code. Tests throw instead.
+  std::function<void(int)> on_run_end;
+};
+
+class System {
+ public:
+  System(std::unique_ptr<backend::Backend> backend, SystemConfig config);
+  ~System();
+  System(const System &) = delete;
+  System &operator=(const System &) = delete;
+
+  // Makes the running system; there is at most one at a time.
+  static System &boot(std::unique_ptr<backend::Backend> backend, SystemConfig config);
+  static void shutdown();
+  static System &get();
+  static System *current();
+
+  backend::Backend &backend() { return *backend_; }
+  const SystemConfig &config() const { return config_; }
+  Trace &trace() { return *trace_; }
+  WindowManager &windows() { return *windows_; }
+  MessageQueue &queue() { return *queue_; }
+  Gdi &gdi() { return *gdi_; }
+  Resources &resources() { return *resources_; }
+  Machine &machine() { return *machine_; }
+  Modules &modules() { return *modules_; }
+  GlobalMemory &memory() { return *memory_; }
+  Profiles &profiles() { return *profiles_; }
+  Help &help() { return *help_; }
+
+  HINSTANCE program_instance() const { return program_instance_; }
+  HINSTANCE previous_instance() const;
+  void set_exit_code(int code) { exit_code_ = code; }
+  int exit_code() const { return exit_code_; }
+
+  // Ends the process at once with this code, as the run ends a program
+  // that waits for input a script will never give.
+  [[noreturn]] void terminate(int exit_code);
+
+ private:
+  std::unique_ptr<backend::Backend> backend_;
+  SystemConfig config_;
+  std::unique_ptr<Trace> trace_;
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<Profiles> profiles_;
+  std::unique_ptr<GlobalMemory> memory_;
+  std::unique_ptr<Modules> modules_;
+  std::unique_ptr<Gdi> gdi_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<MessageQueue> queue_;
+  std::unique_ptr<WindowManager> windows_;
+  std::unique_ptr<Help> help_;
+  HINSTANCE program_instance_ = 0;
+  int exit_code_ = 0;
+  bool terminated_ = false;
+};
+
+}  // namespace win16
