@@ -42,6 +42,18 @@
 #define COLOR_INACTIVECAPTIONTEXT 19
 #define COLOR_BTNHIGHLIGHT 20
 
+// Fonts
+#define FW_DONTCARE 0
+#define FW_NORMAL 400
+#define FW_BOLD 700
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define DEFAULT_PITCH 0
+#define VARIABLE_PITCH 2
+#define FF_SWISS 0x20
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+
 // Background modes
 #define TRANSPARENT 1
 #define OPAQUE 2
@@ -131,6 +143,12 @@ BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj);
 HBRUSH WINAPI CreateSolidBrush(COLORREF clrref);
 HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF clrref);
 HBRUSH WINAPI GetSysColorBrush(int nIndex);
+// nHeight below 0 is the character height in pixels, above 0 the cell height.
+HFONT WINAPI CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight, BYTE fbItalic,
+                        BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet, BYTE fbOutputPrecision,
+                        BYTE fbClipPrecision, BYTE fbQuality, BYTE fbPitchAndFamily, LPCSTR lpszFace);
+int WINAPI GetDeviceCaps(HDC hdc, int nIndex);
+int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
 
 int WINAPI FillRect(HDC hdc, const RECT *lprc, HBRUSH hbr);
 int WINAPI FrameRect(HDC hdc, const RECT *lprc, HBRUSH hbr);
