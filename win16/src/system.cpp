@@ -20,10 +20,14 @@ namespace {
 // Destroyed after the program's own static objects, so that their
 // destructors can still call the layer (a library freed at exit).
 std::unique_ptr<System> running;
+// The system under construction or running; set before the subsystems are
+// made, since they call the API while they start.
+System *instance = nullptr;
 }  // namespace
 
 System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
     : backend_(std::move(backend)), config_(std::move(config)) {
+  instance = this;
   trace_ = std::make_unique<Trace>(config_.trace_path, [this] { return backend_->now_ms(); });
   machine_ = std::make_unique<Machine>(*this);
   backend_->set_screen_size(machine_->display_size());
@@ -35,6 +39,9 @@ System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
   queue_ = std::make_unique<MessageQueue>(*this);
   windows_ = std::make_unique<WindowManager>(*this);
   help_ = std::make_unique<Help>(*this);
+  // The built-in classes go in once every part exists, since registering
+  // them goes through the API.
+  windows_->register_builtin_classes();
   program_instance_ = modules_->register_program(config_.program_path);
   resources_->attach(program_instance_, config_.program_resources);
 }
@@ -42,6 +49,7 @@ System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
 System::~System() {
   if (!terminated_) trace_->write("exit", {{"code", exit_code_}});
   // Windows go first: their destruction still sends messages.
+  windows_->destroy_all();
   help_.reset();
   windows_.reset();
   queue_.reset();
@@ -52,6 +60,7 @@ System::~System() {
   profiles_.reset();
   machine_.reset();
   trace_.reset();
+  if (instance == this) instance = nullptr;
 }
 
 HINSTANCE System::previous_instance() const { return modules_->previous_instance(); }
@@ -64,14 +73,14 @@ System &System::boot(std::unique_ptr<backend::Backend> backend, SystemConfig con
 
 void System::shutdown() { running.reset(); }
 
-System *System::current() { return running.get(); }
+System *System::current() { return instance; }
 
 System &System::get() {
-  if (!running) {
+  if (!instance) {
     std::fputs("win16: the layer was called before the system started\n", stderr);
     std::abort();
   }
-  return *running;
+  return *instance;
 }
 
 void System::terminate(int exit_code) {

@@ -39,7 +39,7 @@ void HeadlessBackend::wait(std::optional<uint64_t> deadline) {
     if (waiting_until_) {
       // A running wait step: time runs to the program's next deadline or to
       // the end of the step, whichever comes first.
-      if (deadline && *deadline < *waiting_until_) {
+      if (deadline && *deadline <= *waiting_until_ && *deadline > now_) {
         if (*deadline > now_) now_ = *deadline;
         return;
       }

@@ -100,6 +100,8 @@
 #define HTCLIENT 1
 #define HTCAPTION 2
 #define HTSYSMENU 3
+#define HTHSCROLL 6
+#define HTVSCROLL 7
 #define HTBORDER 18
 
 // WM_SYSCOMMAND commands
@@ -536,6 +538,16 @@ BOOL WINAPI EnableMenuItem(HMENU hmenu, UINT idEnableItem, UINT uEnable);
 UINT WINAPI GetMenuState(HMENU hmenu, UINT idItem, UINT fuFlags);
 void WINAPI MessageBeep(UINT uAlert);
 DWORD WINAPI GetSysColor(int nIndex);
+
+// The standard scroll bars of a window (WS_VSCROLL, WS_HSCROLL): the window
+// manager draws them in the frame and turns clicks on them into
+// WM_VSCROLL / WM_HSCROLL.
+int WINAPI SetScrollPos(HWND hwnd, int fnBar, int nPos, BOOL fRedraw);
+int WINAPI GetScrollPos(HWND hwnd, int fnBar);
+void WINAPI SetScrollRange(HWND hwnd, int fnBar, int nMinPos, int nMaxPos, BOOL fRedraw);
+void WINAPI GetScrollRange(HWND hwnd, int fnBar, int *lpnMinPos, int *lpnMaxPos);
+void WINAPI ShowScrollBar(HWND hwnd, int fnBar, BOOL fShow);
+UINT WINAPI GetDoubleClickTime(void);
 
 // Resources
 int WINAPI LoadString(HINSTANCE hinst, UINT idResource, LPSTR lpszBuffer, int cbBuffer);

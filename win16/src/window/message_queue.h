@@ -1,13 +1,113 @@
+// The task's one message queue: posted messages, input messages made from
+// the back-end's events, the quit flag, timers and the message-filter
+// hooks. WM_PAINT and WM_TIMER are made when asked for and nothing else
+// waits, so at most one WM_TIMER per timer is ever pending.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/backend.h"
+#include "common/geometry.h"
+#include "win16/user.h"
+
 namespace win16 {
+
 class System;
+
+struct Timer {
+  HWND hwnd = 0;
+  UINT id = 0;
+  UINT interval = 0;
+  TIMERPROC proc = nullptr;
+  uint64_t due = 0;
+};
+
 class MessageQueue {
  public:
+  // Windows 3.1 had this many timers for the whole system.
+  static constexpr size_t kMaxTimers = 16;
+
   explicit MessageQueue(System &system);
   ~MessageQueue();
 
+  bool post(const MSG &msg);
+  void post_quit(int code);
+  // Takes (or looks at) the next message that passes the filters; false
+  // when none waits. Never blocks.
+  bool peek(MSG &out, HWND hwnd, UINT first, UINT last, bool remove);
+  // Blocks until a message passes the filters; false for WM_QUIT.
+  bool get(MSG &out, HWND hwnd, UINT first, UINT last);
+  void wait();  // until something may have arrived
+  uint64_t now() const;
+  const MSG &last_message() const { return last_; }
+
+  UINT set_timer(HWND hwnd, UINT id, UINT interval, TIMERPROC proc);
+  bool kill_timer(HWND hwnd, UINT id);
+  void kill_timers_of(HWND hwnd);
+  void forget_window(HWND hwnd);
+
+  UINT register_message(std::string_view name);
+
+  HOOKPROC set_hook(int id, HOOKPROC proc);
+  bool unhook(int id, HOOKPROC proc);
+  LRESULT call_next_hook(int code, WPARAM wParam, LPARAM lParam, HOOKPROC *next);
+  bool call_msg_filter(MSG *msg, int code);
+
+  // Keyboard state as GetKeyState reports it.
+  int16_t key_state(int vkey) const;
+  void synthesize_mouse_move() { mouse_move_wanted_ = true; }
+
  private:
+  void pump();
+  void convert(const backend::InputEvent &e);
+  void mouse_event(UINT kind, Point screen, int button);
+  void key_event(uint16_t key, bool down);
+  void queue_input(const MSG &m, int hit = HTCLIENT, bool set_cursor = false);
+  bool take_timer(MSG &out, HWND hwnd, bool remove);
+  std::optional<uint64_t> next_deadline() const;
+  static bool passes(const MSG &m, HWND hwnd, UINT first, UINT last);
+
   System &system_;
+  std::deque<MSG> posted_;
+  // An input message, with what its retrieval must do first: mouse
+  // messages send WM_SETCURSOR and, for a press, activate by click.
+  struct Input {
+    MSG msg;
+    int hit = HTCLIENT;
+    bool set_cursor = false;
+  };
+  std::deque<Input> input_;
+  bool deliver_input(const Input &in);
+  bool quit_ = false;
+  int quit_code_ = 0;
+  std::vector<Timer> timers_;
+  uint64_t earliest_due_ = UINT64_MAX;
+  std::map<std::string, UINT> atoms_;  // upper-cased name -> message
+  UINT next_atom_ = 0xC000;
+  std::vector<HOOKPROC> msg_filters_;     // most recent first
+  std::vector<HOOKPROC> sys_msg_filters_;
+  // Bit 0x80 down, bit 0x01 toggled. keys_ follows the events as they
+  // arrive; synced_keys_ follows the messages as the program takes them,
+  // which is what GetKeyState reports.
+  std::array<uint8_t, 256> keys_{};
+  std::array<uint8_t, 256> synced_keys_{};
+  void sync_keys(const MSG &m);
+  MSG last_{};
+  bool mouse_move_wanted_ = false;
+  // The last button press, for double clicks.
+  struct Press {
+    HWND hwnd = 0;
+    int button = -1;
+    uint64_t time = 0;
+    Point at;
+  } last_press_;
+  bool pumping_ = false;
 };
+
 }  // namespace win16

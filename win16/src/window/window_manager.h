@@ -1,13 +1,129 @@
+// The window manager: windows and their classes, z-order, activation,
+// focus and capture, geometry, painting state and the composed screen. It
+// is the only part that talks to the back-end.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/backend.h"
+#include "common/handle_table.h"
+#include "window/window.h"
+
 namespace win16 {
+
 class System;
-class WindowManager {
+
+class WindowManager : public backend::Host {
  public:
   explicit WindowManager(System &system);
-  ~WindowManager();
+  ~WindowManager() override;
+
+  void register_builtin_classes();
+  void destroy_all();
+
+  // Classes
+  bool register_class(const WNDCLASS &wc);
+  bool unregister_class(std::string_view name, HINSTANCE instance);
+  WindowClass *find_class(std::string_view name, HINSTANCE instance);
+
+  // Windows
+  HWND create(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int w, int h,
+              HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+  bool destroy(HWND hwnd);
+  Window *get(HWND hwnd) const { return windows_.get(hwnd); }
+  HWND desktop() const { return desktop_; }
+  // The top-level window that holds hwnd (hwnd itself when it is one).
+  HWND root(HWND hwnd) const;
+  bool is_visible(HWND hwnd) const;  // it and every ancestor
+  bool is_enabled(HWND hwnd) const;
+  const std::vector<HWND> &top_levels() const { return top_levels_; }
+
+  bool show(HWND hwnd, int command);
+  bool enable(HWND hwnd, bool enable);
+  bool set_pos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
+  void set_text(HWND hwnd, std::string_view text);
+
+  // Geometry
+  Rect window_rect_screen(HWND hwnd) const;
+  Rect client_rect_screen(HWND hwnd) const;
+  Point client_to_screen(HWND hwnd, Point p) const;
+  Point screen_to_client(HWND hwnd, Point p) const;
+  // Where hwnd's top-left corner lies in its top-level window's pixels.
+  Point offset_in_surface(HWND hwnd) const;
+  HWND window_from_point(Point screen, int *hit = nullptr);
+  int default_hit_test(HWND hwnd, Point screen) const;
+  void recompute_client(Window &w);
+  Rect vscroll_rect(const Window &w) const;  // window coordinates
+  Rect hscroll_rect(const Window &w) const;
+
+  // Activation and focus
+  HWND active() const { return active_; }
+  HWND focus() const { return focus_; }
+  HWND capture() const { return capture_; }
+  HWND activate(HWND hwnd, UINT how = WA_ACTIVE);
+  HWND set_focus(HWND hwnd);
+  HWND set_capture(HWND hwnd);
+  void release_capture();
+  // After the active window hides or goes: its owner, else the frontmost
+  // visible enabled top-level window.
+  void activate_next(HWND leaving);
+
+  // Painting
+  void invalidate(HWND hwnd, const Rect *client_rect, bool erase);
+  void invalidate_frame(HWND hwnd);
+  void validate(HWND hwnd, const Rect *client_rect);
+  // A window waiting for WM_PAINT, parents before children; 0 when none.
+  HWND next_to_paint(HWND filter) const;
+  bool paint_pending() const { return paint_count_ > 0; }
+  void surface_changed() { screen_dirty_ = true; }
+  void present_if_changed();
+  void paint_frame(HWND hwnd);  // default non-client painting
+  bool redraw_frame_needed(HWND hwnd) const;
+
+  // Cursor
+  Point cursor_pos() const { return cursor_; }
+  void set_cursor_pos(Point p) { cursor_ = p; }
+  HCURSOR set_cursor(HCURSOR c);
+  HCURSOR cursor() const { return cursor_shape_; }
+  int show_cursor(bool show) { return cursor_count_ += show ? 1 : -1; }
+
+  // The trace's window events.
+  void trace_visibility(const Window &w, bool shown);
+
+  // backend::Host
+  std::vector<backend::Surface> surfaces() override;
+  uint32_t desktop_color() override;
+  std::optional<std::pair<int, int>> control_center(int id) override;
+  std::optional<std::pair<int, int>> list_item_center(int id, int item) override;
+  void trace(std::string_view event, std::string_view detail) override;
+  void end_run(int exit_code) override;
 
  private:
+  void destroy_tree(HWND hwnd);
+  void unlink(Window &w);
+  void raise(HWND hwnd);
+  void mark_paint(Window &w);
+  void unmark_paint(Window &w);
+  void invalidate_children(Window &w, const Rect &client_rect);
+  void request_mouse_update();
+
   System &system_;
+  HandleTable<Window> windows_;
+  std::map<std::string, std::unique_ptr<WindowClass>> classes_;  // key: upper-cased name
+  std::vector<HWND> top_levels_;  // front to back, topmost band first
+  HWND desktop_ = 0;
+  HWND active_ = 0;
+  HWND focus_ = 0;
+  HWND capture_ = 0;
+  int paint_count_ = 0;
+  bool screen_dirty_ = true;
+  Point cursor_;
+  HCURSOR cursor_shape_ = 0;
+  int cursor_count_ = 0;
 };
+
 }  // namespace win16

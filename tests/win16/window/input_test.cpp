@@ -1,0 +1,152 @@
+// Input from the scripted user: keys to the focus, system keys, mouse
+// routing, capture, hit-testing and double clicks.
+#include <gtest/gtest.h>
+
+#include "support/headless_system.h"
+#include "support/pump.h"
+#include "support/recorder.h"
+
+namespace {
+
+using test::recorded;
+
+class InputTest : public test::HeadlessSystemTest {
+ protected:
+  void SetUp() override {
+    HeadlessSystemTest::SetUp();
+    test::register_recorder();
+    main = test::make_recorder("Main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+    test::pump_messages();
+  }
+  // Runs the script to its end, dispatching everything.
+  void run(const char *steps) {
+    script(steps);
+    recorded().clear();
+    MSG m;
+    try {
+      while (GetMessage(&m, 0, 0, 0)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+      }
+    } catch (const test::RunEnded &) {
+    }
+  }
+  std::vector<std::string> got(std::vector<UINT> kinds, HWND only = 0) {
+    std::vector<std::string> out;
+    for (const auto &r : recorded()) {
+      if (std::find(kinds.begin(), kinds.end(), r.msg) == kinds.end()) continue;
+      if (only && r.hwnd != only) continue;
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "%s %d %d,%d", test::name_of(r.msg).c_str(), r.hwnd == main ? 0 : r.hwnd,
+                    static_cast<int16_t>(LOWORD(r.lParam)), static_cast<int16_t>(HIWORD(r.lParam)));
+      out.push_back(buf);
+    }
+    return out;
+  }
+  HWND main = 0;
+};
+
+TEST_F(InputTest, KeysGoToTheFocusAndTranslateToCharacters) {
+  run("key A\ntype b!\n");
+  std::vector<std::string> chars;
+  for (const auto &r : recorded())
+    if (r.msg == WM_CHAR) chars.push_back(std::string(1, static_cast<char>(r.wParam)));
+  EXPECT_EQ(chars, (std::vector<std::string>{"a", "b", "!"}));
+  ASSERT_FALSE(recorded().empty());
+  EXPECT_EQ(recorded().front().msg, WM_KEYDOWN);
+  EXPECT_EQ(recorded().front().hwnd, main);
+}
+
+TEST_F(InputTest, AltAndF10ArriveAsSystemKeys) {
+  struct Case {
+    const char *steps;
+    UINT down;
+  } cases[] = {{"key Alt\n", WM_SYSKEYDOWN}, {"key F10\n", WM_SYSKEYDOWN}, {"key F9\n", WM_KEYDOWN},
+               {"keydown Alt\nkey X\nkeyup Alt\n", WM_SYSKEYDOWN}};
+  for (const auto &c : cases) {
+    run(c.steps);
+    ASSERT_FALSE(recorded().empty()) << c.steps;
+    UINT first_key = 0;
+    for (const auto &r : recorded())
+      if (r.msg >= WM_KEYFIRST && r.msg <= WM_KEYLAST) {
+        first_key = r.msg;
+        break;
+      }
+    EXPECT_EQ(first_key, c.down) << c.steps;
+  }
+}
+
+TEST_F(InputTest, AMouseMoveComesWhenAWindowAppearsUnderTheCursor) {
+  run("move 40 30\n");
+  recorded().clear();
+  HWND over = test::make_recorder("Over", WS_POPUP | WS_VISIBLE, 20, 20, 100, 100);
+  test::pump_messages();
+  bool seen = false;
+  for (const auto &r : recorded())
+    if (r.hwnd == over && r.msg == WM_MOUSEMOVE) {
+      seen = true;
+      EXPECT_EQ(LOWORD(r.lParam), 20);
+      EXPECT_EQ(HIWORD(r.lParam), 10);
+    }
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(InputTest, ClicksGoToTheChildUnderTheCursorAndSetCursorFirst) {
+  HWND child = test::make_recorder("Child", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, main, 0, 5);
+  run("click 20 30\n");
+  EXPECT_EQ(got({WM_SETCURSOR, WM_LBUTTONDOWN, WM_LBUTTONUP}, child),
+            (std::vector<std::string>{"WM_SETCURSOR " + std::to_string(child) + " 1,512",
+                                      "WM_SETCURSOR " + std::to_string(child) + " 1,513",
+                                      "WM_LBUTTONDOWN " + std::to_string(child) + " 10,20",
+                                      "WM_SETCURSOR " + std::to_string(child) + " 1,514",
+                                      "WM_LBUTTONUP " + std::to_string(child) + " 10,20"}));
+}
+
+LRESULT CALLBACK TransparentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCHITTEST) return HTTRANSPARENT;
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(InputTest, ATransparentChildLetsTheClickThroughToTheOneBelow) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = TransparentProc;
+  wc.lpszClassName = "Glass";
+  RegisterClass(&wc);
+  CreateWindow("Glass", "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, main, 0, 0, nullptr);
+  HWND below = test::make_recorder("Below", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, main, 0, 6);
+  run("click 20 20\n");
+  EXPECT_EQ(got({WM_LBUTTONDOWN}), (std::vector<std::string>{"WM_LBUTTONDOWN " + std::to_string(below) + " 10,10"}));
+}
+
+TEST_F(InputTest, CaptureTakesTheMouseEverywhereAndDisabledWindowsTakeNone) {
+  HWND child = test::make_recorder("Child", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, main, 0, 5);
+  SetCapture(child);
+  run("click 200 150\n");
+  EXPECT_EQ(got({WM_LBUTTONDOWN}), (std::vector<std::string>{"WM_LBUTTONDOWN " + std::to_string(child) + " 190,140"}));
+  ReleaseCapture();
+  EnableWindow(main, FALSE);
+  run("click 200 150\nkey A\n");
+  EXPECT_TRUE(got({WM_LBUTTONDOWN, WM_KEYDOWN}).empty());
+}
+
+TEST_F(InputTest, ASecondPressSoonAfterIsADoubleClick) {
+  run("click 50 50\nclick 51 50\nwait 600\nclick 51 50\n");
+  EXPECT_EQ(got({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+            (std::vector<std::string>{"WM_LBUTTONDOWN 0 50,50", "WM_LBUTTONDBLCLK 0 51,50", "WM_LBUTTONDOWN 0 51,50"}));
+}
+
+TEST_F(InputTest, CloseAndItsGreyedMenuItem) {
+  HMENU menu = GetSystemMenu(main, FALSE);
+  EXPECT_EQ(menu, 0) << "no WS_SYSMENU, no system menu";
+  HWND framed = test::make_recorder("Framed", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0, 100, 100);
+  menu = GetSystemMenu(framed, FALSE);
+  ASSERT_NE(menu, 0);
+  EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  SendMessage(framed, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(IsWindow(framed)) << "a greyed Close does nothing";
+  GetSystemMenu(framed, TRUE);
+  SendMessage(framed, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(IsWindow(framed));
+}
+
+}  // namespace

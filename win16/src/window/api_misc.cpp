@@ -1,0 +1,156 @@
+// Cursor, system metrics, the system menu, beeps and the standard scroll
+// bars.
+#include <algorithm>
+
+#include "common/trace.h"
+#include "system.h"
+#include "window/nonclient_metrics.h"
+#include "window/window_manager.h"
+#include "win16/controls.h"
+
+using win16::System;
+using win16::Window;
+
+namespace {
+
+win16::WindowManager &wm() { return System::get().windows(); }
+
+// A window's system menu handle carries its window's handle.
+constexpr HMENU kSystemMenuBit = 0x8000;
+
+win16::ScrollBarState *bar_of(HWND hwnd, int bar) {
+  Window *w = wm().get(hwnd);
+  if (!w) return nullptr;
+  if (bar == SB_VERT) return &w->vscroll;
+  if (bar == SB_HORZ) return &w->hscroll;
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+HCURSOR WINAPI SetCursor(HCURSOR c) { return wm().set_cursor(c); }
+HCURSOR WINAPI GetCursor(void) { return wm().cursor(); }
+
+void WINAPI GetCursorPos(POINT *p) {
+  if (!p) return;
+  auto c = wm().cursor_pos();
+  *p = {static_cast<int16_t>(c.x), static_cast<int16_t>(c.y)};
+}
+
+void WINAPI SetCursorPos(int x, int y) { wm().set_cursor_pos({x, y}); }
+int WINAPI ShowCursor(BOOL show) { return wm().show_cursor(show != 0); }
+
+int WINAPI GetSystemMetrics(int index) {
+  auto size = System::get().backend().screen_size();
+  switch (index) {
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN: return size.width;
+    case SM_CYSCREEN: return size.height;
+    case SM_CYFULLSCREEN: return size.height - win16::kCaptionHeight;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB: return win16::kScrollBarSize;
+    case SM_CYCAPTION: return win16::kCaptionHeight;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return win16::kBorder;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return win16::kDialogFrame;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return win16::kThickFrame;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return win16::kIconSize;
+    case SM_CYMENU: return 18;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
+    case SM_PENWINDOWS: return 0;
+    default: return 0;
+  }
+}
+
+HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert) {
+  Window *w = wm().get(hwnd);
+  if (!w || !(w->style & WS_SYSMENU)) return 0;
+  if (revert) {
+    w->close_grayed = false;
+    return 0;
+  }
+  return static_cast<HMENU>(kSystemMenuBit | hwnd);
+}
+
+BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+  if (!(menu & kSystemMenuBit)) return -1;
+  Window *w = wm().get(static_cast<HWND>(menu & ~kSystemMenuBit));
+  if (!w || (flags & MF_BYPOSITION) || item != SC_CLOSE) return -1;
+  BOOL previous = w->close_grayed ? (MF_GRAYED | MF_DISABLED) : MF_ENABLED;
+  w->close_grayed = (flags & (MF_GRAYED | MF_DISABLED)) != 0;
+  return previous;
+}
+
+UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags) {
+  if (!(menu & kSystemMenuBit)) return static_cast<UINT>(-1);
+  Window *w = wm().get(static_cast<HWND>(menu & ~kSystemMenuBit));
+  if (!w || (flags & MF_BYPOSITION) || item != SC_CLOSE) return static_cast<UINT>(-1);
+  return w->close_grayed ? (MF_GRAYED | MF_DISABLED) : MF_ENABLED;
+}
+
+void WINAPI MessageBeep(UINT alert) { System::get().trace().write("beep", {{"type", static_cast<unsigned>(alert)}}); }
+
+UINT WINAPI GetDoubleClickTime(void) { return 500; }
+
+int WINAPI SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+  win16::ScrollBarState *sb = bar_of(hwnd, bar);
+  if (!sb) return 0;
+  int old = sb->pos;
+  int clamped = std::clamp(pos, sb->min, std::max(sb->min, sb->max));
+  if (clamped == old) return old;
+  sb->pos = clamped;
+  if (redraw) wm().invalidate_frame(hwnd);
+  return old;
+}
+
+int WINAPI GetScrollPos(HWND hwnd, int bar) {
+  win16::ScrollBarState *sb = bar_of(hwnd, bar);
+  return sb ? sb->pos : 0;
+}
+
+void WINAPI SetScrollRange(HWND hwnd, int bar, int lo, int hi, BOOL redraw) {
+  win16::ScrollBarState *sb = bar_of(hwnd, bar);
+  if (!sb || (sb->min == lo && sb->max == hi)) return;
+  sb->min = lo;
+  sb->max = hi;
+  sb->pos = std::clamp(sb->pos, lo, std::max(lo, hi));
+  if (redraw) wm().invalidate_frame(hwnd);
+}
+
+void WINAPI GetScrollRange(HWND hwnd, int bar, int *lo, int *hi) {
+  win16::ScrollBarState *sb = bar_of(hwnd, bar);
+  if (lo) *lo = sb ? sb->min : 0;
+  if (hi) *hi = sb ? sb->max : 0;
+}
+
+void WINAPI ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+  Window *w = wm().get(hwnd);
+  if (!w) return;
+  bool changed = false;
+  for (int b : {SB_HORZ, SB_VERT}) {
+    if (bar != b && bar != 3 /* SB_BOTH */) continue;
+    win16::ScrollBarState &sb = b == SB_VERT ? w->vscroll : w->hscroll;
+    if (sb.shown != (show != 0)) {
+      sb.shown = show != 0;
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  wm().recompute_client(*w);
+  wm().invalidate_frame(hwnd);
+  wm().invalidate(hwnd, nullptr, true);
+}
+
+}  // extern "C"

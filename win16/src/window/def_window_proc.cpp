@@ -1,0 +1,217 @@
+// The default handling of every message a window procedure passes on.
+#include <algorithm>
+#include <cstring>
+
+#include "common/trace.h"
+#include "system.h"
+#include "window/message_queue.h"
+#include "window/nonclient_metrics.h"
+#include "window/window_manager.h"
+#include "win16/controls.h"
+#include "win16/gdi.h"
+
+using win16::Point;
+using win16::Rect;
+using win16::System;
+using win16::Window;
+
+namespace {
+
+win16::WindowManager &wm() { return System::get().windows(); }
+
+LRESULT on_setcursor(HWND hwnd, WPARAM, LPARAM lParam) {
+  Window *w = wm().get(hwnd);
+  if (!w) return FALSE;
+  // A parent may set the cursor for its children.
+  if (w->is_child() && w->parent && SendMessage(w->parent, WM_SETCURSOR, hwnd, lParam)) return TRUE;
+  int hit = static_cast<int16_t>(LOWORD(lParam));
+  UINT msg = HIWORD(lParam);
+  if (hit == HTERROR) {
+    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) MessageBeep(0);
+    return FALSE;
+  }
+  if (hit == HTCLIENT) {
+    if (w->cls && w->cls->cursor) SetCursor(w->cls->cursor);
+    return FALSE;
+  }
+  SetCursor(LoadCursor(0, IDC_ARROW));
+  return FALSE;
+}
+
+void scroll_click(HWND hwnd, int bar, Point screen) {
+  Window *w = wm().get(hwnd);
+  if (!w) return;
+  Rect r = bar == SB_VERT ? wm().vscroll_rect(*w) : wm().hscroll_rect(*w);
+  Rect wr = wm().window_rect_screen(hwnd);
+  Point p = screen - wr.origin();
+  const win16::ScrollBarState &sb = bar == SB_VERT ? w->vscroll : w->hscroll;
+  int along = bar == SB_VERT ? p.y - r.top : p.x - r.left;
+  int len = bar == SB_VERT ? r.height() : r.width();
+  int box = std::min(win16::kScrollBarSize, len / 2);
+  int code;
+  if (along < box) {
+    code = SB_LINEUP;
+  } else if (along >= len - box) {
+    code = SB_LINEDOWN;
+  } else {
+    int track = len - 2 * box;
+    int range = std::max(1, sb.max - sb.min);
+    int thumb = box + (track - box) * (std::clamp(sb.pos, sb.min, sb.max) - sb.min) / range;
+    code = along < thumb ? SB_PAGEUP : along >= thumb + box ? SB_PAGEDOWN : -1;
+  }
+  if (code < 0) return;
+  UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+  SendMessage(hwnd, msg, static_cast<WPARAM>(code), 0);
+  if (wm().get(hwnd)) SendMessage(hwnd, msg, SB_ENDSCROLL, 0);
+}
+
+LRESULT on_syscommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
+  Window *w = wm().get(hwnd);
+  if (!w) return 0;
+  switch (cmd & 0xFFF0) {
+    case SC_CLOSE:
+      if (!w->close_grayed && !(w->cls && (w->cls->style & CS_NOCLOSE))) SendMessage(hwnd, WM_CLOSE, 0, 0);
+      return 0;
+    case SC_SCREENSAVE:
+      // No screen saver is configured on this machine.
+      System::get().trace().write("syscommand", {{"command", "screensave"}});
+      return 0;
+    case SC_TASKLIST:
+      System::get().trace().write("syscommand", {{"command", "tasklist"}});
+      return 0;
+    case SC_NEXTWINDOW:
+    case SC_PREVWINDOW: {
+      std::vector<HWND> order;
+      for (HWND h : wm().top_levels())
+        if (wm().is_visible(h) && wm().is_enabled(h)) order.push_back(h);
+      if (order.size() < 2) return 0;
+      HWND next = (cmd & 0xFFF0) == SC_NEXTWINDOW ? order[1] : order.back();
+      if ((cmd & 0xFFF0) == SC_NEXTWINDOW) {
+        // The window left goes to the back, as Alt+Esc sends it.
+        SetWindowPos(order.front(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
+      wm().activate(next);
+      return 0;
+    }
+    case SC_HOTKEY:
+      if (lParam && wm().get(static_cast<HWND>(LOWORD(lParam)))) wm().activate(static_cast<HWND>(LOWORD(lParam)));
+      return 0;
+    case SC_KEYMENU:
+      // There are no menus; a mnemonic without one beeps.
+      if (LOWORD(lParam)) MessageBeep(0);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+extern "C" LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window *w = wm().get(hwnd);
+  if (!w) return 0;
+  switch (msg) {
+    case WM_NCCREATE: {
+      auto *cs = reinterpret_cast<const CREATESTRUCT *>(lParam);
+      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+      return TRUE;
+    }
+    case WM_NCPAINT:
+      wm().paint_frame(hwnd);
+      return 0;
+    case WM_NCACTIVATE:
+      if ((w->style & WS_CAPTION) == WS_CAPTION || win16::has_dialog_frame(*w)) wm().paint_frame(hwnd);
+      return TRUE;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) {
+        HWND f = wm().focus();
+        if (!f || wm().root(f) != hwnd) SetFocus(hwnd);
+      }
+      return 0;
+    case WM_MOUSEACTIVATE:
+      if (w->is_child() && w->parent) {
+        LRESULT r = SendMessage(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+        if (r) return r;
+      }
+      return MA_ACTIVATE;
+    case WM_SETCURSOR:
+      return on_setcursor(hwnd, wParam, lParam);
+    case WM_NCHITTEST:
+      return wm().default_hit_test(hwnd, {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+        scroll_click(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+                     {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+      return 0;
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      else if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+        scroll_click(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+                     {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+      return 0;
+    case WM_ERASEBKGND: {
+      HBRUSH br = w->cls ? w->cls->background : 0;
+      if (!br) return 0;
+      // A class brush of COLOR_x + 1 means that system colour.
+      if (br <= COLOR_BTNHIGHLIGHT + 1) br = GetSysColorBrush(br - 1);
+      RECT r{0, 0, static_cast<int16_t>(w->client.width()), static_cast<int16_t>(w->client.height())};
+      FillRect(static_cast<HDC>(wParam), &r, br);
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      return on_syscommand(hwnd, wParam, lParam);
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4 && (lParam & (1L << 29))) {
+        if (!w->close_grayed) PostMessage(wm().root(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+      } else if (wParam == VK_ESCAPE && (lParam & (1L << 29))) {
+        PostMessage(wm().root(hwnd), WM_SYSCOMMAND, GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW, 0);
+      }
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && GetKeyState(VK_CONTROL) < 0)
+        PostMessage(wm().root(hwnd), WM_SYSCOMMAND, SC_TASKLIST, 0);
+      return 0;
+    case WM_SYSCHAR:
+      if (wParam != VK_RETURN && (lParam & (1L << 29)))
+        SendMessage(wm().root(hwnd), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      return 0;
+    case WM_SETTEXT:
+      wm().set_text(hwnd, lParam ? reinterpret_cast<const char *>(lParam) : "");
+      return TRUE;
+    case WM_GETTEXT: {
+      auto *out = reinterpret_cast<char *>(lParam);
+      if (!out || wParam == 0) return 0;
+      size_t n = std::min(w->text.size(), static_cast<size_t>(wParam - 1));
+      std::memcpy(out, w->text.data(), n);
+      out[n] = 0;
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(w->text.size());
+    case WM_SETREDRAW:
+      // Redrawing off hides the window from painting without hiding it.
+      if (wParam) {
+        w->style |= WS_VISIBLE;
+      } else {
+        w->style &= ~WS_VISIBLE;
+      }
+      return 0;
+    case WM_CTLCOLOR:
+      SetTextColor(static_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+      SetBkColor(static_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+      return GetSysColorBrush(COLOR_WINDOW);
+    case WM_GETDLGCODE:
+      return 0;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,75 @@
+// The window manager's record of one window.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/framebuffer.h"
+#include "common/geometry.h"
+#include "window/window_object.h"
+#include "win16/user.h"
+
+namespace win16 {
+
+struct WindowClass {
+  std::string name;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int class_extra = 0;
+  int window_extra = 0;
+  HINSTANCE instance = 0;
+  HICON icon = 0;
+  HCURSOR cursor = 0;
+  HBRUSH background = 0;
+  bool global = false;
+  int window_count = 0;
+};
+
+struct ScrollBarState {
+  bool shown = true;
+  int min = 0;
+  int max = 100;
+  int pos = 0;
+};
+
+struct Window {
+  HWND handle = 0;
+  WindowClass *cls = nullptr;
+  WNDPROC proc = nullptr;
+  HINSTANCE instance = 0;
+  DWORD style = 0;
+  DWORD ex_style = 0;
+  std::string text;
+  HWND parent = 0;  // children only
+  HWND owner = 0;   // top-level windows only
+  UINT id = 0;      // children: the control id
+  // Children: in the parent's client coordinates; top-level: screen.
+  Rect rect;
+  // The client area, relative to the window's top-left corner.
+  Rect client;
+  // Front to back: the first child is the top of the z-order and the first
+  // in a dialog's tab order.
+  std::vector<HWND> children;
+  std::vector<uint8_t> extra;
+  std::unique_ptr<WindowObject> object;
+  // Top-level windows paint into their own pixels.
+  std::unique_ptr<Framebuffer> surface;
+
+  Rect update;               // pending paint, client coordinates
+  bool erase_pending = false;
+  bool frame_pending = false;
+  bool in_paint_list = false;
+  bool created = false;      // WM_CREATE succeeded
+  bool destroying = false;
+  bool close_grayed = false; // the system menu's Close item
+  ScrollBarState vscroll;
+  ScrollBarState hscroll;
+
+  bool is_child() const { return (style & WS_CHILD) != 0; }
+  bool has_visible_style() const { return (style & WS_VISIBLE) != 0; }
+  bool is_disabled() const { return (style & WS_DISABLED) != 0; }
+  bool is_topmost() const { return (ex_style & WS_EX_TOPMOST) != 0; }
+};
+
+}  // namespace win16
