@@ -1,0 +1,43 @@
+#include "source_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace rc {
+
+SourceFiles disk_files(std::vector<std::string> include_dirs) {
+  SourceFiles files;
+  files.include_dirs = std::move(include_dirs);
+  files.read = [](const std::string &path) -> win16::Result<std::string> {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return win16::Error{std::strerror(errno)};
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return win16::Error{"read error"};
+    return text.str();
+  };
+  return files;
+}
+
+SourceFiles memory_files(std::map<std::string, std::string> files) {
+  SourceFiles out;
+  out.read = [files = std::move(files)](const std::string &path) -> win16::Result<std::string> {
+    auto it = files.find(std::filesystem::path(path).lexically_normal().string());
+    if (it == files.end()) return win16::Error{"No such file or directory"};
+    return it->second;
+  };
+  return out;
+}
+
+std::string folder_of(const std::string &path) { return std::filesystem::path(path).parent_path().string(); }
+
+std::string join_path(const std::string &folder, const std::string &name) {
+  std::filesystem::path p(name);
+  if (folder.empty() || p.is_absolute()) return p.lexically_normal().string();
+  return (std::filesystem::path(folder) / p).lexically_normal().string();
+}
+
+}  // namespace rc
