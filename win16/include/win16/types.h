@@ -107,4 +107,5 @@ typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL(CALLBACK *DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef LRESULT(CALLBACK *HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT, DWORD);
-typedef LRESULT(CALLBACK *FARPROC)();
+// Any procedure; callers cast it back to the type it has.
+typedef void(CALLBACK *FARPROC)(void);
