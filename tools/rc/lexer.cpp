@@ -21,7 +21,7 @@ constexpr std::string_view kPunctuation = ",|&+-~(){}*/";
 }  // namespace
 
 Lexer::Lexer(std::string_view text, std::shared_ptr<const std::string> file, int first_line)
-    : text_(text), file_(std::move(file)), line_(first_line) {}
+    : text_(text), file_(std::move(file)), line_(first_line), last_line_(first_line) {}
 
 void Lexer::fail(std::string_view message) const { fail_at(where(), message); }
 
@@ -54,7 +54,9 @@ void Lexer::skip_space_and_comments() {
 std::variant<Token, Directive> Lexer::next(bool header_mode) {
   for (;;) {
     skip_space_and_comments();
-    if (pos_ >= text_.size()) return Token{TokenKind::End, "", 0, where()};
+    // The end of the file is placed on its last line that holds anything.
+    if (pos_ >= text_.size()) return Token{TokenKind::End, "", 0, {file_, last_line_}};
+    last_line_ = line_;
     char c = text_[pos_];
     if (c == '#' && at_line_start_) return read_directive();
     at_line_start_ = false;

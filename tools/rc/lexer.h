@@ -39,6 +39,7 @@ class Lexer {
   std::shared_ptr<const std::string> file_;
   size_t pos_ = 0;
   int line_;
+  int last_line_;
   bool at_line_start_ = true;
 };
 
