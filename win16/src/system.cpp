@@ -47,9 +47,9 @@ System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
 }
 
 System::~System() {
-  if (!terminated_) trace_->write("exit", {{"code", exit_code_}});
   // Windows go first: their destruction still sends messages.
   windows_->destroy_all();
+  trace_->write("exit", {{"code", exit_code_}});
   help_.reset();
   windows_.reset();
   queue_.reset();
@@ -85,8 +85,6 @@ System &System::get() {
 
 void System::terminate(int exit_code) {
   exit_code_ = exit_code;
-  terminated_ = true;
-  trace_->write("exit", {{"code", exit_code}});
   trace_->flush();
   std::fflush(nullptr);
   // exit() runs the program's static destructors, as the end of a task does.

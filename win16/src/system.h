@@ -85,7 +85,6 @@ class System {
   std::unique_ptr<Help> help_;
   HINSTANCE program_instance_ = 0;
   int exit_code_ = 0;
-  bool terminated_ = false;
 };
 
 }  // namespace win16

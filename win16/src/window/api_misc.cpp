@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/trace.h"
+#include "kernel/modules.h"
 #include "system.h"
 #include "window/nonclient_metrics.h"
 #include "window/window_manager.h"
@@ -69,7 +70,7 @@ int WINAPI GetSystemMetrics(int index) {
     case SM_CYMENU: return 18;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK: return 4;
-    case SM_PENWINDOWS: return 0;
+    case SM_PENWINDOWS: return System::get().modules().pen_windows();
     default: return 0;
   }
 }

@@ -106,6 +106,7 @@ class WindowManager : public backend::Host {
   void destroy_tree(HWND hwnd);
   void unlink(Window &w);
   void raise(HWND hwnd);
+  bool in_topmost_band(HWND hwnd) const;
   void mark_paint(Window &w);
   void unmark_paint(Window &w);
   void invalidate_children(Window &w, const Rect &client_rect);

@@ -7,19 +7,28 @@
 
 namespace win16 {
 
+bool WindowManager::in_topmost_band(HWND hwnd) const {
+  // An owned window stays above its owner, so a topmost owner takes its
+  // owned windows into the topmost band.
+  for (Window *w = get(hwnd); w; w = w->owner ? get(w->owner) : nullptr)
+    if (w->is_topmost()) return true;
+  return false;
+}
+
 void WindowManager::raise(HWND hwnd) {
   Window *w = get(hwnd);
   if (!w || w->is_child()) return;
   std::erase(top_levels_, hwnd);
   // The topmost band comes first; a window goes to the front of its band.
   auto pos = top_levels_.begin();
-  if (!w->is_topmost()) {
-    pos = std::find_if(top_levels_.begin(), top_levels_.end(), [this](HWND h) {
-      Window *o = get(h);
-      return o && !o->is_topmost();
-    });
-  }
+  if (!in_topmost_band(hwnd))
+    pos = std::find_if(top_levels_.begin(), top_levels_.end(), [this](HWND h) { return !in_topmost_band(h); });
   top_levels_.insert(pos, hwnd);
+  // Its owned windows come along, in front of it.
+  std::vector<HWND> owned;
+  for (HWND h : top_levels_)
+    if (Window *o = get(h); o && o->owner == hwnd) owned.push_back(h);
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) raise(*it);
   surface_changed();
 }
 

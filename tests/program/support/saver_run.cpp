@@ -1,0 +1,153 @@
+#include "support/saver_run.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace test {
+
+namespace {
+
+std::string build_dir() {
+  const char *b = std::getenv("ORVANTA_BUILD");
+  return b ? b : "build";
+}
+
+void write_file(const std::string &path, const std::string &text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+}  // namespace
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+SaverRun::SaverRun() {
+  char pattern[] = "/tmp/orvanta-run-XXXXXX";
+  root_ = mkdtemp(pattern);
+  fs::create_directories(prefix() + "/drive_c/WINDOWS/SYSTEM");
+  fs::create_directories(prefix() + "/drive_c/MIRROR");
+  fs::create_directories(root_ + "/cd");
+  write_file(prefix() + "/machine.ini", "[Drives]\r\nC=drive_c\r\nE=" + root_ + "/cd\r\n[Types]\r\nE=cdrom\r\n");
+  player("full");
+}
+
+SaverRun::~SaverRun() {
+  std::error_code ec;
+  if (!std::getenv("ORVANTA_KEEP_RUNS")) fs::remove_all(root_, ec);
+}
+
+void SaverRun::cd_file(const std::string &name, long bytes) {
+  write_file(root_ + "/cd/" + name, std::string(static_cast<size_t>(bytes), 'x'));
+}
+
+void SaverRun::mirror_file(const std::string &name, long bytes) {
+  write_file(prefix() + "/drive_c/MIRROR/" + name, std::string(static_cast<size_t>(bytes), 'x'));
+}
+
+void SaverRun::remove_cd() {
+  std::error_code ec;
+  fs::remove_all(root_ + "/cd", ec);
+}
+
+void SaverRun::control_ini(const std::string &text) { write_file(prefix() + "/drive_c/WINDOWS/CONTROL.INI", text); }
+
+void SaverRun::player(const std::string &variant) {
+  std::string target = prefix() + "/drive_c/WINDOWS/SYSTEM/OA_VIDEO.DLL";
+  std::error_code ec;
+  fs::remove(target, ec);
+  if (variant.empty()) return;
+  fs::copy_file(build_dir() + "/test_players/" + variant + "/OA_VIDEO.DLL", target, ec);
+}
+
+void SaverRun::env(const std::string &name, const std::string &value) { env_.emplace_back(name, value); }
+
+int SaverRun::start(const std::string &command_line, const std::string &script, const std::string &trace_name) {
+  write_file(root_ + "/" + trace_name + ".script", script);
+  std::vector<std::string> vars;
+  for (char **e = environ; *e; ++e) {
+    std::string v = *e;
+    if (v.rfind("ORVANTA_", 0) == 0) continue;
+    vars.push_back(v);
+  }
+  vars.push_back("ORVANTA_BACKEND=headless");
+  vars.push_back("ORVANTA_PREFIX=" + prefix());
+  vars.push_back("ORVANTA_SCRIPT=" + root_ + "/" + trace_name + ".script");
+  vars.push_back("ORVANTA_TRACE=" + root_ + "/" + trace_name);
+  vars.push_back("ORVANTA_TEST_PLAYER_LOG=" + root_ + "/player.log");
+  vars.push_back("ORVANTA_TEST_PLAYER_YIELDS=" + std::to_string(yields_));
+  for (const auto &[k, v] : env_) vars.push_back(k + "=" + v);
+  std::vector<char *> envp;
+  for (auto &v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+
+  std::string exe = build_dir() + "/bin/orvanta";
+  std::vector<std::string> args{exe};
+  // The program gets its command line as separate words, as a shell gives them.
+  std::istringstream words(command_line);
+  for (std::string w; words >> w;) args.push_back(w);
+  std::vector<char *> argv;
+  for (auto &a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  return pid;
+}
+
+int SaverRun::wait_for(int pid) {
+  int status = 0;
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int SaverRun::run(const std::string &command_line, const std::string &script) {
+  return wait_for(start(command_line, script, "trace.txt"));
+}
+
+std::string SaverRun::trace() const { return read_file(root_ + "/trace.txt"); }
+
+std::vector<std::string> SaverRun::trace_lines(const std::string &event) const {
+  std::vector<std::string> out;
+  std::istringstream in(trace());
+  for (std::string line; std::getline(in, line);) {
+    auto space = line.find(' ');
+    if (space == std::string::npos) continue;
+    std::string rest = line.substr(space + 1);
+    if (rest.rfind(event + " ", 0) == 0 || rest == event) out.push_back(rest);
+  }
+  return out;
+}
+
+std::vector<std::string> SaverRun::player_calls() const {
+  std::vector<std::string> out;
+  std::istringstream in(read_file(root_ + "/player.log"));
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+std::vector<std::string> SaverRun::opened() const {
+  std::vector<std::string> out;
+  for (const auto &c : player_calls())
+    if (c.rfind("OA_OPEN ", 0) == 0) out.push_back(c.substr(8));
+  return out;
+}
+
+std::string SaverRun::control_ini() const { return read_file(prefix() + "/drive_c/WINDOWS/CONTROL.INI"); }
+
+}  // namespace test

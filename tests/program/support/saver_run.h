@@ -1,0 +1,50 @@
+// One run of the program, headless, on a machine made for the test: a
+// prefix with a CD-ROM drive E: and a mirror folder, control.ini given as
+// text, a chosen player, a script; then its trace, the player's record of
+// calls, control.ini's bytes and the exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+class SaverRun {
+ public:
+  SaverRun();
+  ~SaverRun();
+  SaverRun(const SaverRun &) = delete;
+  SaverRun &operator=(const SaverRun &) = delete;
+
+  // A file of `bytes` bytes on the CD (E:\) or in C:\MIRROR.
+  void cd_file(const std::string &name, long bytes = 1000);
+  void mirror_file(const std::string &name, long bytes = 1000);
+  void remove_cd();  // no disc: the drive's folder is gone
+  void control_ini(const std::string &text);
+  // "full", "no_OA_STOP", ..., or "" for no player at all.
+  void player(const std::string &variant);
+  void player_yields(int n) { yields_ = n; }
+  void env(const std::string &name, const std::string &value);
+
+  int run(const std::string &command_line, const std::string &script);
+  // Starts a run and returns at once; wait_for() collects its exit code.
+  int start(const std::string &command_line, const std::string &script, const std::string &trace_name);
+  int wait_for(int pid);
+
+  std::string trace() const;
+  std::vector<std::string> trace_lines(const std::string &event) const;
+  std::vector<std::string> player_calls() const;
+  std::vector<std::string> opened() const;  // the paths handed to OA_OPEN
+  std::string control_ini() const;
+  std::string root() const { return root_; }
+  std::string prefix() const { return root_ + "/prefix"; }
+
+ private:
+  std::string root_;
+  int yields_ = 12000;  // a little over two ticks an animation
+  std::vector<std::pair<std::string, std::string>> env_;
+};
+
+std::string read_file(const std::string &path);
+
+}  // namespace test
