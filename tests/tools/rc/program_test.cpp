@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,9 +38,7 @@ class ProgramTest : public ::testing::Test {
   // Runs the program in the test's folder; gives its exit status and
   // puts what it printed into `output`.
   int run(const std::string &arguments, std::string &output) {
-    const char *bin = std::getenv("ORVANTA_BIN");
-    std::string command = "cd '" + dir_.string() + "' && '" + std::string(bin ? bin : ".") + "/orvanta-rc' " +
-                          arguments + " 2>&1";
+    std::string command = "cd '" + dir_.string() + "' && '" ORVANTA_RC_PROGRAM "' " + arguments + " 2>&1";
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buf[256];
