@@ -1,0 +1,33 @@
+#include <string>
+
+#include "profile_fixture.h"
+#include "win16/profile.h"
+
+namespace test {
+namespace {
+
+class ProfileTraceTest : public ProfileTest {};
+
+TEST_F(ProfileTraceTest, EachWriteIsTracedAndThePasswordNeverIs) {
+  WritePrivateProfileString("Screen Saver.Orvanta", "LastPlayed", "3", "control.ini");
+  WritePrivateProfileString("Screen Saver.Orvanta", "Shuffle", nullptr, "control.ini");
+  WritePrivateProfileString("Screen Saver.Orvanta", nullptr, nullptr, "control.ini");
+  WritePrivateProfileString("ScreenSaver", "Password", "S3CR3T", "control.ini");
+  WritePrivateProfileString(" screensaver ", "PASSWORD", "S3CR3T", "control.ini");
+  WritePrivateProfileString("ScreenSaver", "Password", "S3CR3T\r\n", "control.ini");
+
+  std::string trace = trace_text();
+  const char *expected[] = {
+      R"x(profile file="C:\\WINDOWS\\control.ini" section="Screen Saver.Orvanta" key="LastPlayed" value="3")x",
+      R"x(profile file="C:\\WINDOWS\\control.ini" section="Screen Saver.Orvanta" key="Shuffle" deleted=1)x",
+      R"x(profile file="C:\\WINDOWS\\control.ini" section="Screen Saver.Orvanta" deleted=1)x",
+      R"x(profile file="C:\\WINDOWS\\control.ini" section="ScreenSaver" key="Password" value="(hidden)")x",
+      R"x(profile file="C:\\WINDOWS\\control.ini" section=" screensaver " key="PASSWORD" value="(hidden)")x",
+  };
+  for (const char *line : expected) EXPECT_NE(trace.find(line), std::string::npos) << "missing: " << line;
+  EXPECT_EQ(trace.find("S3CR3T"), std::string::npos) << trace;
+  EXPECT_EQ(bytes("control.ini"), "[ScreenSaver]\r\nPassword=S3CR3T\r\n");
+}
+
+}  // namespace
+}  // namespace test
