@@ -15,7 +15,7 @@ static void Bind(Proc *slot, uint16_t module, LPCSTR name) {
 }
 
 void LoadPlayerLibrary(PlayerLibrary *player) {
-  HCURSOR previous = SetCursor(LoadCursor(NULL, IDC_WAIT));
+  HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
 
   player->module = LoadLibrary(PLAYER_LIBRARY_NAME);
   if (player->module <= 32) {

@@ -26,7 +26,7 @@ static void StartPlayback(void) {
   lastPlayed = (int16_t)GetPrivateProfileInt(SectionName, "LastPlayed", -1, IniFileName);
   playbackState = ChooseNext;
   SeedDraws((uint32_t)dos_time(NULL));
-  thePlayer.audio(theSettings.mute ? 0 : 128);
+  if (thePlayer.audio) thePlayer.audio(theSettings.mute ? 0 : 128);
 }
 
 // Steps past a disabled entry in catalogue order. Near the top of the
@@ -74,13 +74,15 @@ static void ChooseAndStart(void) {
 
   lstrcpy(path, entry->onHardDisk ? theSettings.mirrorDir : theSettings.cdRoot);
   lstrcat(path, entry->name);
-  thePlayer.open(path);
-  thePlayer.play();
+  if (thePlayer.open) thePlayer.open(path);
+  if (thePlayer.play) thePlayer.play();
   playbackState = Playing;
 }
 
 static void GivePlayerTime(void) {
   int i;
+  // An entry point that is not bound is never called.
+  if (!thePlayer.yield) return;
   for (i = 0; i < STEP_YIELDS; i++) {
     if (thePlayer.yield()) {
       playbackState = ChooseNext;

@@ -127,7 +127,7 @@ LRESULT SaverDefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       return DefWindowProc(hwnd, message, wParam, lParam);
 
     case WM_SETCURSOR:
-      SetCursor(NULL);
+      SetCursor(0);
       return DefWindowProc(hwnd, message, wParam, lParam);
 
     case WM_SYSCOMMAND:

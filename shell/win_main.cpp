@@ -28,15 +28,14 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance) {
   wc.cbWndExtra = 0;
   wc.hInstance = instance;
   wc.hIcon = LoadIcon(instance, MAKEINTRESOURCE(IDI_ORVANTA));
-  wc.hCursor = NULL;
+  wc.hCursor = 0;
   wc.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
   wc.lpszMenuName = NULL;
   wc.lpszClassName = SAVER_CLASS_NAME;
   if (!RegisterClass(&wc)) return FALSE;
   saverWindow = CreateWindowEx(WS_EX_TOPMOST, SAVER_CLASS_NAME, "", WS_POPUP | WS_VISIBLE, 0, 0,
-                               GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), NULL, NULL, instance,
-                               NULL);
-  return saverWindow != NULL;
+                               GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0, 0, instance, NULL);
+  return saverWindow != 0;
 }
 
 int RunSetupDialog(HINSTANCE instance, BOOL ownedByActive) {
@@ -44,7 +43,7 @@ int RunSetupDialog(HINSTANCE instance, BOOL ownedByActive) {
   HWND owner;
 
   if (!proc) return 0;
-  owner = ownedByActive ? GetActiveWindow() : NULL;
+  owner = ownedByActive ? GetActiveWindow() : 0;
   DialogBox(instance, MAKEINTRESOURCE(IDD_SETUP), owner, proc);
   FreeProcInstance((FARPROC)proc);
   return 1;
@@ -54,7 +53,7 @@ static int RunSaver(HINSTANCE instance, HINSTANCE previousInstance) {
   MSG msg;
 
   if (!CreateSaverWindow(instance, previousInstance)) return 0;
-  while (GetMessage(&msg, NULL, 0, 0)) {
+  while (GetMessage(&msg, 0, 0, 0)) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }

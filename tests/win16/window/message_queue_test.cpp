@@ -61,7 +61,9 @@ TEST_F(MessageQueueTest, FiltersByWindowAndRangeAndNoRemoveLeavesTheMessage) {
   for (const auto &c : cases) {
     BOOL got = PeekMessage(&m, c.hwnd, c.first, c.last, c.flags);
     EXPECT_EQ(got != 0, c.found) << "case " << i;
-    if (got && c.found) EXPECT_EQ(m.message, c.msg) << "case " << i;
+    if (got && c.found) {
+      EXPECT_EQ(m.message, c.msg) << "case " << i;
+    }
     ++i;
   }
 }
