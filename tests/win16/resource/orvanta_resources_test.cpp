@@ -28,20 +28,24 @@ struct DialogCase {
   int id;
   const char *caption;
   int16_t x, y, cx, cy;
-  bool visible;
-  bool system_menu;
+  uint32_t style;
   std::vector<int16_t> controls;  // ids in template order, which is the tab order
 };
 
+// Setup has no system menu; the password dialogs are shown by their code
+// or by the modal loop, so their templates are not visible.
+constexpr uint32_t kFrame = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
+constexpr uint32_t kHidden = kFrame | WS_SYSMENU;
+constexpr uint32_t kShown = kFrame | WS_SYSMENU | WS_VISIBLE;
+
 const DialogCase kDialogs[] = {
-    {2003, "Orvanta Setup", 0, 0, 194, 199, true, false,
+    {2003, "Orvanta Setup", 0, 0, 194, 199, kFrame | WS_VISIBLE,
      {1, 1016, 2, -1, 1002, 1006, 1007, -1, 1008, 1009, -1, 125, 126, 3, 1010, 1020, -1, -1}},
-    {2000, "Change Password", 8, 16, 174, 79, false, true, {100, 104, 101, 105, 102, 106, 1, 109, 2}},
-    {2001, "Orvanta", 0, 0, 170, 96, false, true, {-1, 103, 107, 1, 2, 108, 1017}},
-    {2002, "Orvanta", 8, 16, 174, 79, false, true, {108, -1, 1}},
-    {105, "Orvanta", 0, 0, 226, 134, true, true, {-1, 1018, -1, 1019, -1, 1, 2}},
-    {2004, "Orvanta: While you were out...", 0, 0, 227, 152, true, true,
-     {-1, 1015, -1, 1013, -1, 1012, -1, 1010, 1014, 1}},
+    {2000, "Change Password", 8, 16, 174, 79, kHidden, {100, 104, 101, 105, 102, 106, 1, 109, 2}},
+    {2001, "Orvanta", 0, 0, 170, 96, kHidden, {-1, 103, 107, 1, 2, 108, 1017}},
+    {2002, "Orvanta", 8, 16, 174, 79, kHidden, {108, -1, 1}},
+    {105, "Orvanta", 0, 0, 226, 134, kShown, {-1, 1018, -1, 1019, -1, 1, 2}},
+    {2004, "Orvanta: While you were out...", 0, 0, 227, 152, kShown, {-1, 1015, -1, 1013, -1, 1012, -1, 1010, 1014, 1}},
 };
 
 TEST_F(OrvantaResourcesTest, DialogsHaveTheirCaptionsFontsAndControls) {
@@ -56,10 +60,8 @@ TEST_F(OrvantaResourcesTest, DialogsHaveTheirCaptionsFontsAndControls) {
     EXPECT_EQ(d->y, c.y) << "dialog " << c.id;
     EXPECT_EQ(d->cx, c.cx) << "dialog " << c.id;
     EXPECT_EQ(d->cy, c.cy) << "dialog " << c.id;
-    const uint32_t frame = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
-    EXPECT_EQ(d->style & frame, frame) << "dialog " << c.id;
-    EXPECT_EQ((d->style & WS_VISIBLE) != 0, c.visible) << "dialog " << c.id;
-    EXPECT_EQ((d->style & WS_SYSMENU) != 0, c.system_menu) << "dialog " << c.id;
+    EXPECT_EQ(d->style, c.style) << "dialog " << c.id << std::hex << ": style 0x" << d->style;
+    EXPECT_EQ(d->ex_style, 0u) << "dialog " << c.id;
     std::vector<int16_t> ids;
     for (uint16_t i = 0; i < d->item_count; ++i) ids.push_back(d->items[i].id);
     EXPECT_EQ(ids, c.controls) << "dialog " << c.id;
