@@ -15,6 +15,8 @@
 #define WHITE_PEN 6
 #define BLACK_PEN 7
 #define NULL_PEN 8
+#define OEM_FIXED_FONT 10
+#define ANSI_FIXED_FONT 11
 #define ANSI_VAR_FONT 12
 #define SYSTEM_FONT 13
 #define DEFAULT_GUI_FONT ANSI_VAR_FONT
@@ -42,15 +44,50 @@
 #define COLOR_INACTIVECAPTIONTEXT 19
 #define COLOR_BTNHIGHLIGHT 20
 
+// Pens
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
+#define PS_NULL 5
+#define PS_INSIDEFRAME 6
+
+// Clipping results
+#define ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+
+#define CLR_INVALID 0xFFFFFFFFu
+
 // Fonts
+#define LF_FACESIZE 32
 #define FW_DONTCARE 0
+#define FW_THIN 100
+#define FW_LIGHT 300
 #define FW_NORMAL 400
+#define FW_MEDIUM 500
+#define FW_SEMIBOLD 600
 #define FW_BOLD 700
+#define FW_EXTRABOLD 800
+#define FW_HEAVY 900
 #define ANSI_CHARSET 0
 #define DEFAULT_CHARSET 1
 #define DEFAULT_PITCH 0
 #define VARIABLE_PITCH 2
+#define FIXED_PITCH 1
+#define FF_DONTCARE 0x00
+#define FF_ROMAN 0x10
 #define FF_SWISS 0x20
+#define FF_MODERN 0x30
+
+// GetDeviceCaps
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define PLANES 14
+#define NUMCOLORS 24
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
 
@@ -85,6 +122,7 @@
 #define BLACKNESS 0x00000042L
 #define WHITENESS 0x00FF0062L
 #define DSTINVERT 0x00550009L
+#define PATINVERT 0x005A0049L
 
 typedef struct tagTEXTMETRIC {
   int16_t tmHeight;
@@ -108,6 +146,23 @@ typedef struct tagTEXTMETRIC {
   int16_t tmDigitizedAspectX;
   int16_t tmDigitizedAspectY;
 } TEXTMETRIC, *LPTEXTMETRIC;
+
+typedef struct tagLOGFONT {
+  int16_t lfHeight;
+  int16_t lfWidth;
+  int16_t lfEscapement;
+  int16_t lfOrientation;
+  int16_t lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  char lfFaceName[LF_FACESIZE];
+} LOGFONT, *LPLOGFONT;
 
 typedef struct tagRGBQUAD {
   BYTE rgbBlue;
@@ -147,6 +202,7 @@ HBRUSH WINAPI GetSysColorBrush(int nIndex);
 HFONT WINAPI CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight, BYTE fbItalic,
                         BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet, BYTE fbOutputPrecision,
                         BYTE fbClipPrecision, BYTE fbQuality, BYTE fbPitchAndFamily, LPCSTR lpszFace);
+HFONT WINAPI CreateFontIndirect(const LOGFONT *lplf);
 int WINAPI GetDeviceCaps(HDC hdc, int nIndex);
 int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
 
@@ -159,10 +215,15 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y);
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF clrref);
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int cx, int cy, DWORD rop);
+// Inverts a dotted frame; drawing it twice removes it.
+void WINAPI DrawFocusRect(HDC hdc, const RECT *lprc);
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF clrref);
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF clrref);
 int WINAPI SetBkMode(HDC hdc, int fnBkMode);
+COLORREF WINAPI GetTextColor(HDC hdc);
+COLORREF WINAPI GetBkColor(HDC hdc);
+int WINAPI GetBkMode(HDC hdc);
 BOOL WINAPI TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString);
 int WINAPI DrawText(HDC hdc, LPCSTR lpsz, int cb, RECT *lprc, UINT fuFormat);
 DWORD WINAPI GetTextExtent(HDC hdc, LPCSTR lpszString, int cbString);
@@ -178,9 +239,12 @@ int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int cxDest, int cyDest, 
 
 int WINAPI IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 int WINAPI ExcludeClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
+int WINAPI GetClipBox(HDC hdc, RECT *lprc);
 int WINAPI SaveDC(HDC hdc);
 BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC);
 DWORD WINAPI SetViewportOrg(HDC hdc, int x, int y);
+DWORD WINAPI GetViewportOrg(HDC hdc);
+DWORD WINAPI GetCurrentPosition(HDC hdc);
 
 // Rectangle helpers
 void WINAPI SetRect(RECT *lprc, int nLeft, int nTop, int nRight, int nBottom);

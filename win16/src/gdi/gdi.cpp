@@ -1,8 +1,130 @@
 #include "gdi/gdi.h"
 
+#include "common/trace.h"
+#include "gdi/scaled_font.h"
+#include "system.h"
+
 namespace win16 {
 
-Gdi::Gdi(System &system) : system_(system) {}
-Gdi::~Gdi() = default;
+namespace {
+// Handles 1 to 21 stay free: a brush handle that small is a system colour
+// index plus one.
+constexpr uint16_t kFirstObjectHandle = 0x20;
+
+FontSpec stock_font(int index) {
+  FontSpec spec;
+  switch (index) {
+    case SYSTEM_FONT:
+      spec.face = "System";
+      spec.height = 16;
+      spec.weight = FW_BOLD;
+      spec.pitch_and_family = VARIABLE_PITCH | FF_SWISS;
+      break;
+    case ANSI_VAR_FONT:
+      spec.face = "MS Sans Serif";
+      spec.height = -11;
+      spec.pitch_and_family = VARIABLE_PITCH | FF_SWISS;
+      break;
+    case ANSI_FIXED_FONT:
+      spec.face = "Courier";
+      spec.height = -13;
+      spec.pitch_and_family = FIXED_PITCH | FF_MODERN;
+      break;
+    default:  // OEM_FIXED_FONT
+      spec.face = "Terminal";
+      spec.height = 12;
+      spec.pitch_and_family = FIXED_PITCH | FF_MODERN;
+      break;
+  }
+  return spec;
+}
+}  // namespace
+
+Gdi::Gdi(System &system) : system_(system), objects_(kFirstObjectHandle) { make_stock_objects(); }
+
+Gdi::~Gdi() {
+  // Contexts go first; then the objects, whose fonts the library closes.
+  dcs_ = HandleTable<DeviceContext>();
+  objects_ = HandleTable<GdiObject>(kFirstObjectHandle);
+}
+
+void Gdi::make_stock_objects() {
+  auto add_stock = [this](auto value) { return add(GdiObject{value, true}); };
+  stock_[WHITE_BRUSH] = add_stock(Brush{false, RGB(255, 255, 255)});
+  stock_[LTGRAY_BRUSH] = add_stock(Brush{false, RGB(192, 192, 192)});
+  stock_[GRAY_BRUSH] = add_stock(Brush{false, RGB(128, 128, 128)});
+  stock_[DKGRAY_BRUSH] = add_stock(Brush{false, RGB(64, 64, 64)});
+  stock_[BLACK_BRUSH] = add_stock(Brush{false, RGB(0, 0, 0)});
+  stock_[NULL_BRUSH] = add_stock(Brush{true, 0});
+  stock_[WHITE_PEN] = add_stock(Pen{PS_SOLID, 1, RGB(255, 255, 255)});
+  stock_[BLACK_PEN] = add_stock(Pen{PS_SOLID, 1, RGB(0, 0, 0)});
+  stock_[NULL_PEN] = add_stock(Pen{PS_NULL, 1, 0});
+  for (int index : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT})
+    stock_[index] = add_stock(Font{stock_font(index), nullptr, false});
+  for (int i = 0; i < kSysColorCount; ++i) sys_brushes_[i] = add_stock(Brush{false, sys_color(i)});
+}
+
+HDC Gdi::create_dc(const DcTarget &target) {
+  return dcs_.add(
+      std::make_unique<DeviceContext>(target, stock_[WHITE_BRUSH], stock_[BLACK_PEN], stock_[SYSTEM_FONT]));
+}
+
+void Gdi::release_dc(HDC hdc) { dcs_.remove(hdc); }
+
+bool Gdi::retarget_dc(HDC hdc, const DcTarget &target) {
+  DeviceContext *context = dc(hdc);
+  if (!context) return false;
+  context->retarget(target);
+  return true;
+}
+
+HGDIOBJ Gdi::add(GdiObject object) { return objects_.add(std::make_unique<GdiObject>(std::move(object))); }
+
+bool Gdi::remove(HGDIOBJ handle) {
+  GdiObject *found = object(handle);
+  if (!found) return false;
+  if (!found->stock) objects_.remove(handle);
+  return true;
+}
+
+HGDIOBJ Gdi::stock(int index) const {
+  if (index < 0 || index >= static_cast<int>(stock_.size())) return 0;
+  return stock_[index];
+}
+
+const Brush *Gdi::brush(HBRUSH handle) {
+  if (handle >= 1 && handle <= kSysColorCount) handle = sys_brushes_[handle - 1];
+  GdiObject *found = object(handle);
+  return found ? std::get_if<Brush>(&found->value) : nullptr;
+}
+
+const Pen *Gdi::pen(HPEN handle) {
+  GdiObject *found = object(handle);
+  return found ? std::get_if<Pen>(&found->value) : nullptr;
+}
+
+Font *Gdi::font(HFONT handle) {
+  GdiObject *found = object(handle);
+  return found ? std::get_if<Font>(&found->value) : nullptr;
+}
+
+ScaledFont *Gdi::scaled(Font &f) {
+  if (!f.looked_up) {
+    f.looked_up = true;
+    auto found = fonts_.get(f.spec);
+    if (found) {
+      f.scaled = found.value();
+    } else {
+      system_.trace().write("gdi.font_missing", {{"face", f.spec.face}, {"error", found.error()}});
+    }
+  }
+  return f.scaled.get();
+}
+
+ScaledFont *Gdi::dc_font(const DeviceContext &context) {
+  Font *selected = font(context.state().font);
+  if (!selected) selected = font(stock_[SYSTEM_FONT]);
+  return selected ? scaled(*selected) : nullptr;
+}
 
 }  // namespace win16

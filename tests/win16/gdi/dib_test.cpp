@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "support/gdi_test.h"
+#include "win16.h"
+
+namespace {
+
+using test::GdiTest;
+using win16::Rect;
+
+// A BITMAPINFO with room for a whole palette.
+struct Dib {
+  BITMAPINFOHEADER header{};
+  RGBQUAD colors[256]{};
+  std::vector<uint8_t> bits;
+
+  const BITMAPINFO *info() const { return reinterpret_cast<const BITMAPINFO *>(&header); }
+};
+
+// Palette entries 'A'.. map to distinct colours, so pictures can name them.
+uint32_t index_color(int i) { return 0x010000u * (i * 16 % 256) + 0x000100u * (255 - i) + 0x40u; }
+
+// An 8-bit image from rows of palette letters ('A' is index 0), given top
+// row first; stored bottom-up unless top_down.
+Dib eight_bit(const std::vector<std::string> &rows, bool top_down) {
+  Dib dib;
+  int width = static_cast<int>(rows[0].size()), height = static_cast<int>(rows.size());
+  dib.header.biSize = sizeof(BITMAPINFOHEADER);
+  dib.header.biWidth = width;
+  dib.header.biHeight = top_down ? -height : height;
+  dib.header.biPlanes = 1;
+  dib.header.biBitCount = 8;
+  dib.header.biCompression = BI_RGB;
+  for (int i = 0; i < 256; ++i) {
+    uint32_t c = index_color(i);
+    dib.colors[i] = {static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
+  }
+  int stride = (width + 3) / 4 * 4;
+  dib.bits.assign(static_cast<size_t>(stride) * height, 0xEE);  // padding bytes are never drawn
+  for (int y = 0; y < height; ++y) {
+    int stored = top_down ? y : height - 1 - y;
+    for (int x = 0; x < width; ++x) dib.bits[static_cast<size_t>(stored) * stride + x] = rows[y][x] - 'A';
+  }
+  return dib;
+}
+
+std::map<char, uint32_t> palette_legend() {
+  std::map<char, uint32_t> legend{{'.', test::kWhite}};
+  for (int i = 0; i < 8; ++i) legend['A' + i] = index_color(i);
+  return legend;
+}
+
+const std::vector<std::string> kImage = {"ABCDE", "BCDEA", "CDEAB"};
+
+TEST_F(GdiTest, BottomUpAndTopDownImagesLandTheSameWayUp) {
+  for (bool top_down : {false, true}) {
+    clear(test::kWhite);
+    Dib dib = eight_bit(kImage, top_down);
+    HDC hdc = make_dc();
+    EXPECT_EQ(SetDIBitsToDevice(hdc, 2, 1, 5, 3, 0, 0, 0, 3, dib.bits.data(), dib.info(), DIB_RGB_COLORS), 3)
+        << (top_down ? "top-down" : "bottom-up");
+    EXPECT_TRUE(matches({0, 0}, {"........",
+                                 "..ABCDE.",
+                                 "..BCDEA.",
+                                 "..CDEAB.",
+                                 "........"},
+                        palette_legend()))
+        << (top_down ? "top-down" : "bottom-up");
+  }
+}
+
+TEST_F(GdiTest, EveryPaletteIndexMapsToItsEntry) {
+  std::vector<std::string> row(1, std::string(256, 'A'));
+  Dib dib = eight_bit(row, false);
+  for (int i = 0; i < 256; ++i) dib.bits[i] = static_cast<uint8_t>(i);
+  fb.resize(256, 1, test::kWhite);
+  HDC hdc = make_dc();
+  SetDIBitsToDevice(hdc, 0, 0, 256, 1, 0, 0, 0, 1, dib.bits.data(), dib.info(), DIB_RGB_COLORS);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(fb.at(i, 0), index_color(i)) << "index " << i;
+}
+
+TEST_F(GdiTest, APartOfTheImageFromItsLowerLeftCorner) {
+  // XSrc, YSrc count from the lower left of a bottom-up image.
+  Dib dib = eight_bit(kImage, false);
+  HDC hdc = make_dc();
+  SetDIBitsToDevice(hdc, 0, 0, 3, 2, 1, 0, 0, 3, dib.bits.data(), dib.info(), DIB_RGB_COLORS);
+  EXPECT_TRUE(matches({0, 0}, {"CDE.", "DEA.", "...."}, palette_legend()));
+}
+
+TEST_F(GdiTest, ABandOfScanLinesDrawsOnlyItsRows) {
+  Dib dib = eight_bit(kImage, false);
+  HDC hdc = make_dc();
+  // Scan 1 alone: the middle row, its bits at the start of the buffer.
+  const uint8_t *scan1 = dib.bits.data() + 8;
+  EXPECT_EQ(SetDIBitsToDevice(hdc, 0, 0, 5, 3, 0, 0, 1, 1, scan1, dib.info(), DIB_RGB_COLORS), 1);
+  EXPECT_TRUE(matches({0, 0}, {"......", "BCDEA.", "......"}, palette_legend()));
+}
+
+TEST_F(GdiTest, BlitsAreClippedAtEveryEdge) {
+  struct Case {
+    int x, y;
+    Rect clip;
+    std::vector<std::string> picture;  // the 6 by 5 corner of the framebuffer
+  } cases[] = {
+      {-2, -1, {0, 0, 160, 120}, {"DEA...", "EAB...", "......", "......", "......"}},
+      {1, 1, {2, 2, 5, 3}, {"......", "......", "..CDE.", "......", "......"}},
+      {3, 2, {0, 0, 6, 4}, {"......", "......", "...ABC", "...BCD", "......"}},
+  };
+  for (const Case &c : cases) {
+    clear(test::kWhite);
+    Dib dib = eight_bit(kImage, false);
+    HDC hdc = make_dc({0, 0}, c.clip);
+    SetDIBitsToDevice(hdc, c.x, c.y, 5, 3, 0, 0, 0, 3, dib.bits.data(), dib.info(), DIB_RGB_COLORS);
+    EXPECT_TRUE(matches({0, 0}, c.picture, palette_legend())) << "at " << c.x << "," << c.y;
+    gdi().release_dc(hdc);
+  }
+  // Wholly off the framebuffer, and asked for more than the image holds.
+  Dib dib = eight_bit(kImage, false);
+  HDC hdc = make_dc();
+  clear(test::kWhite);
+  SetDIBitsToDevice(hdc, 500, -300, 5, 3, 0, 0, 0, 3, dib.bits.data(), dib.info(), DIB_RGB_COLORS);
+  SetDIBitsToDevice(hdc, 0, 0, 50, 50, -3, -3, 0, 3, dib.bits.data(), dib.info(), DIB_RGB_COLORS);
+  // Only where the image has pixels: columns 3 to 7, and its three rows
+  // at the bottom of the 50 asked for, less the three below it.
+  EXPECT_EQ(ink_bounds(test::kWhite), (Rect{3, 44, 8, 47}));
+  EXPECT_TRUE(matches({3, 44}, {"ABCDE", "BCDEA", "CDEAB"}, palette_legend()));
+}
+
+TEST_F(GdiTest, TwentyFourBitRowsWithPadding) {
+  Dib dib;
+  dib.header.biSize = sizeof(BITMAPINFOHEADER);
+  dib.header.biWidth = 3;
+  dib.header.biHeight = 2;
+  dib.header.biBitCount = 24;
+  // Bottom row first; each row is 9 bytes padded to 12. Pixels are B, G, R.
+  dib.bits = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0xAA, 0xAA, 0xAA,
+              0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0xAA, 0xAA, 0xAA};
+  HDC hdc = make_dc();
+  EXPECT_EQ(SetDIBitsToDevice(hdc, 0, 0, 3, 2, 0, 0, 0, 2, dib.bits.data(), dib.info(), DIB_RGB_COLORS), 2);
+  EXPECT_EQ(fb.at(0, 0), 0x131211u);
+  EXPECT_EQ(fb.at(2, 0), 0x191817u);
+  EXPECT_EQ(fb.at(0, 1), 0x030201u);
+  EXPECT_EQ(fb.at(2, 1), 0x090807u);
+  EXPECT_EQ(fb.at(3, 0), test::kWhite);
+}
+
+TEST_F(GdiTest, StretchDoublesEachPixel) {
+  Dib dib = eight_bit({"AB", "CD"}, false);
+  HDC hdc = make_dc();
+  EXPECT_EQ(StretchDIBits(hdc, 1, 1, 4, 4, 0, 0, 2, 2, dib.bits.data(), dib.info(), DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_TRUE(matches({0, 0}, {"......",
+                               ".AABB.",
+                               ".AABB.",
+                               ".CCDD.",
+                               ".CCDD.",
+                               "......"},
+                      palette_legend()));
+  // A negative width mirrors; one to one is the plain blit.
+  clear(test::kWhite);
+  StretchDIBits(hdc, 4, 0, -4, 2, 0, 0, 2, 2, dib.bits.data(), dib.info(), DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(hdc, 0, 3, 2, 2, 0, 0, 2, 2, dib.bits.data(), dib.info(), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_TRUE(matches({0, 0}, {"BBAA.", "DDCC.", ".....", "AB...", "CD...", "....."}, palette_legend()));
+}
+
+TEST_F(GdiTest, StretchShrinksAndTakesPartOfTheTopDownImage) {
+  Dib dib = eight_bit({"ABCD", "BCDA", "CDAB", "DABC"}, true);
+  HDC hdc = make_dc();
+  StretchDIBits(hdc, 0, 0, 2, 2, 0, 0, 4, 4, dib.bits.data(), dib.info(), DIB_RGB_COLORS, SRCCOPY);
+  // The source rectangle of a top-down image counts from its top.
+  StretchDIBits(hdc, 3, 0, 2, 1, 2, 1, 2, 1, dib.bits.data(), dib.info(), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_TRUE(matches({0, 0}, {"CA.DA.", "AC....", "......"}, palette_legend()));
+}
+
+TEST_F(GdiTest, ImagesTheBlitCannotReadAreRefused) {
+  Dib dib = eight_bit(kImage, false);
+  HDC hdc = make_dc();
+  auto blit = [&](const Dib &d, UINT usage) {
+    return SetDIBitsToDevice(hdc, 0, 0, 5, 3, 0, 0, 0, 3, d.bits.data(), d.info(), usage);
+  };
+  EXPECT_EQ(blit(dib, DIB_PAL_COLORS), 0) << "palette indices";
+  Dib compressed = dib;
+  compressed.header.biCompression = 1;
+  EXPECT_EQ(blit(compressed, DIB_RGB_COLORS), 0) << "run-length compressed";
+  Dib odd = dib;
+  odd.header.biBitCount = 16;
+  EXPECT_EQ(blit(odd, DIB_RGB_COLORS), 0) << "16 bits a pixel";
+  Dib small = dib;
+  small.header.biSize = 12;
+  EXPECT_EQ(blit(small, DIB_RGB_COLORS), 0) << "an old-style header";
+  EXPECT_EQ(SetDIBitsToDevice(hdc, 0, 0, 5, 3, 0, 0, 0, 3, nullptr, dib.info(), DIB_RGB_COLORS), 0);
+  EXPECT_EQ(SetDIBitsToDevice(hdc, 0, 0, 5, 3, 0, 0, 0, 3, dib.bits.data(), nullptr, DIB_RGB_COLORS), 0);
+  EXPECT_EQ(SetDIBitsToDevice(hdc, 0, 0, 5, 3, 0, 0, 5, 3, dib.bits.data(), dib.info(), DIB_RGB_COLORS), 0)
+      << "a band past the image";
+  EXPECT_EQ(StretchDIBits(hdc, 0, 0, 5, 3, 0, 0, 5, 3, dib.bits.data(), dib.info(), DIB_RGB_COLORS, PATCOPY), 0);
+  EXPECT_EQ(ink_bounds(test::kWhite), Rect{});
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "gdi/painter_canvas.h"
+
+#include "gdi/gdi.h"
+#include "gdi/sys_colors.h"
+#include "system.h"
+
+namespace win16::painter {
+
+Canvas::Canvas(HDC hdc) : dc_(System::get().gdi().dc(hdc)) {}
+
+void Canvas::fill(const Rect &r, int color) {
+  if (!r.empty()) dc_->fill(dc_->to_device(r), pixel_from_colorref(sys_color(color)));
+}
+
+void Canvas::frame(const Rect &r, int color) {
+  if (r.empty()) return;
+  hline(r.left, r.right, r.top, color);
+  hline(r.left, r.right, r.bottom - 1, color);
+  vline(r.left, r.top + 1, r.bottom - 1, color);
+  vline(r.right - 1, r.top + 1, r.bottom - 1, color);
+}
+
+void Canvas::invert(const Rect &r) { dc_->xor_fill(dc_->to_device(r), 0xFFFFFF); }
+
+void Canvas::bevel(const Rect &r, int highlight_depth, int shadow_depth) {
+  for (int i = 0; i < highlight_depth; ++i) {
+    Rect b = r.inflate(-i, -i);
+    if (b.empty()) break;
+    hline(b.left, b.right - 1, b.top, COLOR_BTNHIGHLIGHT);
+    vline(b.left, b.top, b.bottom - 1, COLOR_BTNHIGHLIGHT);
+  }
+  for (int i = 0; i < shadow_depth; ++i) {
+    Rect b = r.inflate(-i, -i);
+    if (b.empty()) break;
+    hline(b.left, b.right, b.bottom - 1, COLOR_BTNSHADOW);
+    vline(b.right - 1, b.top, b.bottom, COLOR_BTNSHADOW);
+  }
+}
+
+}  // namespace win16::painter
