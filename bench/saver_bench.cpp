@@ -49,7 +49,7 @@ class Machine {
     ini << "[Screen Saver.Orvanta]\r\nMirror=C:\\MIRROR\r\n";
     ini.close();
     const char *build = std::getenv("ORVANTA_BUILD");
-    fs::copy_file(std::string(build ? build : "build") + "/test_players/full/OA_VIDEO.DLL",
+    fs::copy_file(std::string(build && *build ? build : ORVANTA_BUILD_DIR) + "/test_players/full/OA_VIDEO.DLL",
                   prefix + "/drive_c/WINDOWS/SYSTEM/OA_VIDEO.DLL");
     setenv("ORVANTA_TEST_PLAYER_YIELDS", "2000000000", 1);
     setenv("ORVANTA_TEST_PLAYER_YIELD_US", std::to_string(yield_us).c_str(), 1);

@@ -19,7 +19,7 @@ namespace {
 
 std::string build_dir() {
   const char *b = std::getenv("ORVANTA_BUILD");
-  return b ? b : "build";
+  return b && *b ? b : ORVANTA_BUILD_DIR;
 }
 
 void write_file(const std::string &path, const std::string &text) {

@@ -1,0 +1,54 @@
+// A directory search over a folder of 10,000 files, first to last, as a
+// catalogue scan walks one. Goal: under 20 ms for the whole walk.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "backend/headless/headless_backend.h"
+#include "system.h"
+#include "win16.h"
+
+namespace {
+
+class Machine10k {
+ public:
+  Machine10k() {
+    char pattern[] = "/tmp/orvanta-bench-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    std::filesystem::create_directories(dir_ + "/prefix/drive_c/MANY");
+    for (int i = 0; i < 10000; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/anim%04d.oa", i);
+      std::ofstream(dir_ + "/prefix/drive_c/MANY" + name) << i;
+    }
+    win16::SystemConfig config;
+    config.prefix = dir_ + "/prefix";
+    win16::System::boot(std::make_unique<win16::backend::HeadlessBackend>(), std::move(config));
+  }
+  ~Machine10k() {
+    win16::System::shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+ private:
+  std::string dir_;
+};
+
+void BM_FindWalk10000(benchmark::State &state) {
+  Machine10k machine;
+  long found = 0;
+  for (auto _ : state) {
+    find_t f{};
+    for (unsigned r = _dos_findfirst("C:\\MANY\\*.OA", _A_RDONLY, &f); r == 0; r = _dos_findnext(&f)) ++found;
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["files"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FindWalk10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
