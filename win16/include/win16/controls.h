@@ -4,6 +4,15 @@
 #include "types.h"
 #include "user.h"
 
+// WM_CTLCOLOR's control types (lParam's high word).
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+
 // Buttons
 #define BS_PUSHBUTTON 0x00L
 #define BS_DEFPUSHBUTTON 0x01L

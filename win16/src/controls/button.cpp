@@ -1,0 +1,302 @@
+#include "controls/button.h"
+
+#include <algorithm>
+
+#include "gdi/painter.h"
+
+namespace win16 {
+namespace {
+
+// BM_GETSTATE's bits beside the check state.
+constexpr int kStateHighlight = 0x0004;
+constexpr int kStateFocus = 0x0008;
+// The gap between a check square and its text.
+constexpr int kTextGap = 4;
+
+bool is_repeat(LPARAM key_data) { return (static_cast<uintptr_t>(key_data) & 0x40000000u) != 0; }
+
+}  // namespace
+
+Button::Button(HWND hwnd, const CREATESTRUCT &cs) : Control(hwnd) {
+  if (cs.lpszName && !IS_INTRESOURCE(cs.lpszName)) text_ = cs.lpszName;
+}
+
+bool Button::is_push_button() const {
+  int k = kind();
+  return k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON || k == BS_USERBUTTON || k == BS_OWNERDRAW;
+}
+
+bool Button::is_check_box() const {
+  int k = kind();
+  return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE;
+}
+
+bool Button::is_radio() const {
+  int k = kind();
+  return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON;
+}
+
+LRESULT Button::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_NCCREATE:
+      return default_proc(msg, wParam, lParam);
+    case WM_PAINT:
+      paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_NCHITTEST:
+      // Clicks on a group box reach the controls it frames.
+      return is_group_box() ? HTTRANSPARENT : default_proc(msg, wParam, lParam);
+    case WM_GETDLGCODE:
+      return dialog_code();
+    case WM_SETTEXT:
+      set_text(text_in(lParam));
+      default_proc(msg, wParam, lParam);
+      return TRUE;
+    case WM_GETTEXT:
+      return copy_text_out(text_, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(text_.size());
+    case WM_SETFONT:
+      if (set_font(static_cast<HFONT>(wParam)) && LOWORD(lParam)) invalidate();
+      return 0;
+    case WM_GETFONT:
+      return font();
+    case WM_ENABLE:
+      if (!wParam) cancel_tracking();
+      invalidate();
+      return 0;
+    case WM_SETFOCUS:
+      set_focused(true);
+      return 0;
+    case WM_KILLFOCUS:
+      cancel_tracking();
+      set_focused(false);
+      return 0;
+    case WM_CANCELMODE:
+      cancel_tracking();
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (press_mouse() && msg == WM_LBUTTONDBLCLK && is_radio()) notify(BN_DOUBLECLICKED);
+      return 0;
+    case WM_MOUSEMOVE:
+      move_mouse({static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+      return 0;
+    case WM_LBUTTONUP:
+      release_mouse();
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE) press_key(lParam);
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE) release_key();
+      return 0;
+    case BM_GETCHECK:
+      return check_;
+    case BM_SETCHECK:
+      set_check(wParam);
+      return 0;
+    case BM_GETSTATE:
+      return state();
+    case BM_SETSTATE:
+      set_pushed(wParam != 0);
+      return 0;
+    case BM_SETSTYLE:
+      set_kind(wParam & BS_TYPEMASK, LOWORD(lParam) != 0);
+      return 0;
+    default:
+      return default_proc(msg, wParam, lParam);
+  }
+}
+
+LRESULT Button::dialog_code() const {
+  if (is_group_box()) return DLGC_STATIC;
+  if (kind() == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+  if (is_push_button()) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+  if (is_radio()) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+  return DLGC_BUTTON;
+}
+
+LRESULT Button::state() const {
+  return check_ | (pushed_ ? kStateHighlight : 0) | (focused_ ? kStateFocus : 0);
+}
+
+void Button::set_check(int state) {
+  if (!is_check_box() && !is_radio()) return;
+  bool three_state = kind() == BS_3STATE || kind() == BS_AUTO3STATE;
+  state = state == BST_INDETERMINATE && three_state ? BST_INDETERMINATE : (state ? BST_CHECKED : BST_UNCHECKED);
+  if (state == check_) return;
+  check_ = state;
+  invalidate();
+}
+
+void Button::set_pushed(bool pushed) {
+  if (pushed == pushed_) return;
+  pushed_ = pushed;
+  invalidate();
+}
+
+void Button::set_focused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  invalidate();
+}
+
+void Button::set_kind(int new_kind, bool redraw) {
+  if (new_kind == kind()) return;
+  DWORD s = (style() & ~static_cast<DWORD>(BS_TYPEMASK)) | static_cast<DWORD>(new_kind);
+  SetWindowLong(hwnd(), GWL_STYLE, static_cast<LONG>(s));
+  if (redraw) invalidate();
+}
+
+void Button::set_text(std::string_view text) {
+  if (text == text_) return;
+  text_ = text;
+  invalidate();
+}
+
+void Button::click() {
+  switch (kind()) {
+    case BS_AUTOCHECKBOX:
+      set_check(check_ ? BST_UNCHECKED : BST_CHECKED);
+      break;
+    case BS_AUTO3STATE:
+      set_check((check_ + 1) % 3);
+      break;
+    case BS_AUTORADIOBUTTON:
+      set_check(BST_CHECKED);
+      uncheck_group_siblings();
+      break;
+    default:
+      break;
+  }
+  notify(BN_CLICKED);
+}
+
+void Button::uncheck_group_siblings() {
+  auto starts_group = [](HWND w) { return (GetWindowLong(w, GWL_STYLE) & WS_GROUP) != 0; };
+  HWND first = hwnd();
+  while (!starts_group(first)) {
+    HWND prev = GetWindow(first, GW_HWNDPREV);
+    if (!prev) break;
+    first = prev;
+  }
+  for (HWND w = first; w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w != first && starts_group(w)) break;
+    auto *other = window_object_as<Button>(w);
+    if (w != hwnd() && other && other->kind() == BS_AUTORADIOBUTTON && other->check())
+      SendMessage(w, BM_SETCHECK, BST_UNCHECKED, 0);
+  }
+}
+
+bool Button::press_mouse() {
+  HWND self = hwnd();
+  if (is_group_box() || !enabled()) return true;
+  if (GetFocus() != self) {
+    SetFocus(self);
+    if (!alive(self, this)) return false;
+  }
+  SetCapture(self);
+  mouse_down_ = true;
+  set_pushed(true);
+  return true;
+}
+
+void Button::move_mouse(Point p) {
+  if (mouse_down_) set_pushed(client_rect().contains(p));
+}
+
+void Button::release_mouse() {
+  if (!mouse_down_) return;
+  mouse_down_ = false;
+  ReleaseCapture();
+  bool inside = pushed_;
+  set_pushed(false);
+  if (inside) click();
+}
+
+void Button::press_key(LPARAM key_data) {
+  if (is_group_box() || !enabled() || mouse_down_ || is_repeat(key_data)) return;
+  key_down_ = true;
+  set_pushed(true);
+}
+
+void Button::release_key() {
+  if (!key_down_) return;
+  key_down_ = false;
+  set_pushed(false);
+  click();
+}
+
+void Button::cancel_tracking() {
+  if (mouse_down_ && GetCapture() == hwnd()) ReleaseCapture();
+  mouse_down_ = false;
+  key_down_ = false;
+  set_pushed(false);
+}
+
+UINT Button::text_format() const { return DT_SINGLELINE | DT_VCENTER; }
+
+void Button::paint() {
+  PaintDc dc(hwnd(), draw_font());
+  HDC hdc = dc.get();
+  if (!hdc) return;
+  Rect client = client_rect();
+  if (is_group_box())
+    paint_group_box(hdc, client);
+  else if (is_push_button())
+    paint_push_button(hdc, client);
+  else
+    paint_check_or_radio(hdc, client);
+}
+
+void Button::paint_push_button(HDC hdc, const Rect &client) {
+  HBRUSH background = parent_colors(hdc, CTLCOLOR_BTN, COLOR_BTNFACE);
+  RECT all = client.to_api();
+  FillRect(hdc, &all, background);
+  Rect face = painter::push_button(hdc, client, pushed_, kind() == BS_DEFPUSHBUTTON);
+  SetBkMode(hdc, TRANSPARENT);
+  SetTextColor(hdc, GetSysColor(enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  RECT measured = {0, 0, 0, 0};
+  DrawText(hdc, text_.c_str(), static_cast<int>(text_.size()), &measured, text_format() | DT_CALCRECT);
+  int w = measured.right - measured.left, h = measured.bottom - measured.top;
+  int x = face.left + (face.width() - w) / 2, y = face.top + (face.height() - h) / 2;
+  RECT text = Rect::from_size(x, y, w, h).to_api();
+  DrawText(hdc, text_.c_str(), static_cast<int>(text_.size()), &text, text_format() | DT_LEFT);
+  if (focused_ && !text_.empty()) painter::focus_rect(hdc, Rect::from(text).inflate(1, 1).intersect(face));
+}
+
+void Button::paint_check_or_radio(HDC hdc, const Rect &client) {
+  HBRUSH background = parent_colors(hdc, CTLCOLOR_BTN);
+  RECT all = client.to_api();
+  FillRect(hdc, &all, background);
+  const int size = is_radio() ? painter::kRadioButtonSize : painter::kCheckBoxSize;
+  bool left_text = (style() & BS_LEFTTEXT) != 0;
+  int box_x = left_text ? client.right - size : client.left;
+  Rect box = Rect::from_size(box_x, client.top + (client.height() - size) / 2, size, size);
+  if (is_radio())
+    painter::radio_button(hdc, box, check_ != 0, pushed_, !enabled());
+  else
+    painter::check_box(hdc, box, check_, pushed_, !enabled());
+  if (!enabled()) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+  RECT measured = {0, 0, 0, 0};
+  DrawText(hdc, text_.c_str(), static_cast<int>(text_.size()), &measured, text_format() | DT_CALCRECT);
+  int w = measured.right - measured.left, h = measured.bottom - measured.top;
+  int x = left_text ? std::max(client.left, box.left - kTextGap - w) : box.right + kTextGap;
+  RECT text = Rect::from_size(x, client.top + (client.height() - h) / 2, w, h).to_api();
+  DrawText(hdc, text_.c_str(), static_cast<int>(text_.size()), &text, text_format() | DT_LEFT);
+  if (focused_ && !text_.empty()) painter::focus_rect(hdc, Rect::from(text).inflate(1, 1).intersect(client));
+}
+
+void Button::paint_group_box(HDC hdc, const Rect &client) {
+  // The inside is left alone: the controls within the frame show through.
+  // Only the caption's band is cleared, for a caption that got shorter.
+  HBRUSH background = parent_colors(hdc, CTLCOLOR_BTN);
+  RECT band = Rect{client.left, client.top, client.right, client.top + measure_font(hdc).height}.to_api();
+  FillRect(hdc, &band, background);
+  painter::group_box(hdc, client, text_, !enabled());
+}
+
+}  // namespace win16

@@ -1,0 +1,62 @@
+// The "BUTTON" class: push buttons, check boxes, radio buttons and group
+// boxes.
+#pragma once
+
+#include <string>
+
+#include "controls/control.h"
+
+namespace win16 {
+
+class Button final : public Control {
+ public:
+  Button(HWND hwnd, const CREATESTRUCT &cs);
+
+  LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  int kind() const { return static_cast<int>(style() & BS_TYPEMASK); }
+  int check() const { return check_; }
+  bool pushed() const { return pushed_; }
+
+ private:
+  bool is_push_button() const;
+  bool is_check_box() const;
+  bool is_radio() const;
+  bool is_group_box() const { return kind() == BS_GROUPBOX; }
+
+  // Setters return early when nothing changes, and redraw when it did.
+  void set_check(int state);
+  void set_pushed(bool pushed);
+  void set_focused(bool focused);
+  void set_kind(int kind, bool redraw);
+  void set_text(std::string_view text);
+
+  // What a click does once the mouse or the space bar lets go inside.
+  void click();
+  void uncheck_group_siblings();
+  // False when the control went with the change of focus.
+  bool press_mouse();
+  void move_mouse(Point p);
+  void release_mouse();
+  void press_key(LPARAM key_data);
+  void release_key();
+  void cancel_tracking();
+
+  LRESULT dialog_code() const;
+  LRESULT state() const;
+
+  void paint();
+  void paint_push_button(HDC hdc, const Rect &client);
+  void paint_check_or_radio(HDC hdc, const Rect &client);
+  void paint_group_box(HDC hdc, const Rect &client);
+  UINT text_format() const;
+
+  std::string text_;
+  int check_ = 0;
+  bool pushed_ = false;
+  bool focused_ = false;
+  bool mouse_down_ = false;
+  bool key_down_ = false;
+};
+
+}  // namespace win16

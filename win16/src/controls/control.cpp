@@ -1,0 +1,97 @@
+#include "controls/control.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace win16 {
+
+Rect Control::client_rect() const {
+  RECT r{};
+  GetClientRect(hwnd_, &r);
+  return Rect::from(r);
+}
+
+bool Control::notify(int code) const {
+  HWND self = hwnd_;
+  HWND parent = GetParent(self);
+  if (!parent) return true;
+  SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(id()), MAKELPARAM(self, code));
+  return alive(self, this);
+}
+
+HFONT Control::draw_font() const { return font_ ? font_ : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)); }
+
+bool Control::set_font(HFONT font) {
+  if (font == font_) return false;
+  font_ = font;
+  return true;
+}
+
+HBRUSH Control::parent_colors(HDC hdc, int ctl_type, int default_brush) const {
+  SetBkMode(hdc, TRANSPARENT);
+  SetTextColor(hdc, GetSysColor(default_brush == COLOR_BTNFACE ? COLOR_BTNTEXT : COLOR_WINDOWTEXT));
+  SetBkColor(hdc, GetSysColor(default_brush));
+  HBRUSH brush = 0;
+  if (HWND parent = GetParent(hwnd_))
+    brush = static_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLOR, hdc, MAKELPARAM(hwnd_, ctl_type)));
+  return brush ? brush : GetSysColorBrush(default_brush);
+}
+
+LRESULT copy_text_out(std::string_view text, WPARAM size, LPARAM buffer) {
+  auto *out = reinterpret_cast<char *>(buffer);
+  if (!out || size == 0) return 0;
+  size_t n = std::min<size_t>(text.size(), size - 1u);
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+  return static_cast<LRESULT>(n);
+}
+
+std::string_view text_in(LPARAM text) {
+  const auto *p = reinterpret_cast<const char *>(text);
+  return p ? std::string_view(p) : std::string_view();
+}
+
+char ansi_upper(char c) {
+  AnsiUpperBuff(&c, 1);
+  return c;
+}
+
+char ansi_lower(char c) {
+  char buffer[2] = {c, '\0'};
+  AnsiLower(buffer);
+  return buffer[0];
+}
+
+ControlDc::ControlDc(HWND hwnd, HFONT font) : hwnd_(hwnd), dc_(GetDC(hwnd)) {
+  if (dc_ && font) old_font_ = SelectObject(dc_, font);
+}
+
+ControlDc::~ControlDc() {
+  if (!dc_) return;
+  if (old_font_) SelectObject(dc_, old_font_);
+  ReleaseDC(hwnd_, dc_);
+}
+
+PaintDc::PaintDc(HWND hwnd, HFONT font) : hwnd_(hwnd) {
+  BeginPaint(hwnd_, &ps_);
+  if (ps_.hdc && font) old_font_ = SelectObject(ps_.hdc, font);
+}
+
+PaintDc::~PaintDc() {
+  if (ps_.hdc && old_font_) SelectObject(ps_.hdc, old_font_);
+  EndPaint(hwnd_, &ps_);
+}
+
+FontMetrics measure_font(HDC hdc) {
+  FontMetrics m;
+  TEXTMETRIC tm{};
+  if (!hdc || !GetTextMetrics(hdc, &tm)) return m;
+  m.height = std::max<int>(1, tm.tmHeight);
+  m.ave_width = std::max<int>(1, tm.tmAveCharWidth);
+  static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  int extent = LOWORD(GetTextExtent(hdc, letters, 52));
+  m.base_x = extent > 0 ? (extent + 26) / 52 : m.ave_width;
+  return m;
+}
+
+}  // namespace win16

@@ -1,0 +1,108 @@
+// What every predefined control shares: its window, the font it was given,
+// the colours its parent chooses, and the way it tells the parent of what
+// the user did.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/geometry.h"
+#include "win16.h"
+#include "window/window_object.h"
+
+namespace win16 {
+
+class Control : public WindowObject {
+ public:
+  explicit Control(HWND hwnd) : hwnd_(hwnd) {}
+
+  HWND hwnd() const { return hwnd_; }
+  // Every message of the control's window comes here.
+  virtual LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+
+ protected:
+  DWORD style() const { return static_cast<DWORD>(GetWindowLong(hwnd_, GWL_STYLE)); }
+  int id() const { return static_cast<int16_t>(GetWindowWord(hwnd_, GWW_ID)); }
+  bool enabled() const { return IsWindowEnabled(hwnd_) != 0; }
+  Rect client_rect() const;
+
+  // WM_COMMAND to the parent, packed as Windows 3.1 packs it. The parent
+  // may destroy the control meanwhile: false then, and nothing of the
+  // control may be touched any more.
+  bool notify(int code) const;
+
+  // 0 while the control draws with the system font, as WM_GETFONT reports.
+  HFONT font() const { return font_; }
+  HFONT draw_font() const;
+  // True when the font changed.
+  bool set_font(HFONT font);
+
+  // Sets the default colours, lets the parent change them through
+  // WM_CTLCOLOR, and returns the brush to fill the background with.
+  HBRUSH parent_colors(HDC hdc, int ctl_type, int default_brush = COLOR_WINDOW) const;
+
+  void invalidate() const { InvalidateRect(hwnd_, nullptr, FALSE); }
+  LRESULT default_proc(UINT msg, WPARAM wParam, LPARAM lParam) const {
+    return DefWindowProc(hwnd_, msg, wParam, lParam);
+  }
+
+ private:
+  HWND hwnd_;
+  HFONT font_ = 0;
+};
+
+// Whether the window still has `self` as its object: a notification or a
+// change of focus may have destroyed the control. Reads nothing of `self`.
+inline bool alive(HWND hwnd, const WindowObject *self) { return IsWindow(hwnd) && window_object(hwnd) == self; }
+
+// WM_GETTEXT's copy: at most size - 1 characters and a NUL; the count copied.
+LRESULT copy_text_out(std::string_view text, WPARAM size, LPARAM buffer);
+// The text a message's lParam points at; empty for a null pointer.
+std::string_view text_in(LPARAM text);
+
+// Windows ANSI case mapping of one character.
+char ansi_upper(char c);
+char ansi_lower(char c);
+
+// A DC of the control's client area with its font selected, for measuring
+// and for drawing outside WM_PAINT; released when it goes.
+class ControlDc {
+ public:
+  ControlDc(HWND hwnd, HFONT font);
+  ~ControlDc();
+  ControlDc(const ControlDc &) = delete;
+  ControlDc &operator=(const ControlDc &) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND hwnd_;
+  HDC dc_;
+  HGDIOBJ old_font_ = 0;
+};
+
+// BeginPaint and EndPaint around a scope, with the control's font selected.
+class PaintDc {
+ public:
+  PaintDc(HWND hwnd, HFONT font);
+  ~PaintDc();
+  PaintDc(const PaintDc &) = delete;
+  PaintDc &operator=(const PaintDc &) = delete;
+  HDC get() const { return ps_.hdc; }
+  const RECT &area() const { return ps_.rcPaint; }
+
+ private:
+  HWND hwnd_;
+  PAINTSTRUCT ps_{};
+  HGDIOBJ old_font_ = 0;
+};
+
+// The font's line height (tmHeight) and average character width.
+struct FontMetrics {
+  int height = 16;
+  int ave_width = 8;
+  // Dialog base width: the average of the 52 letters, as dialogs measure it.
+  int base_x = 8;
+};
+FontMetrics measure_font(HDC hdc);
+
+}  // namespace win16

@@ -1,0 +1,407 @@
+#include "controls/edit.h"
+
+#include <cstring>
+
+namespace win16 {
+
+Edit::Edit(HWND hwnd, const CREATESTRUCT &cs) : Control(hwnd) {
+  if (cs.lpszName && !IS_INTRESOURCE(cs.lpszName)) text_ = cs.lpszName;
+  if (cs.style & ES_PASSWORD) password_char_ = '*';
+  if ((cs.style & ES_MULTILINE) && (cs.style & WS_VSCROLL)) vbar_.emplace(hwnd, this);
+}
+
+LRESULT Edit::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_NCCREATE:
+      return nc_create(wParam, lParam);
+    case WM_CREATE:
+      relayout();
+      return 0;
+    case WM_SIZE:
+      relayout();
+      scroll_to_caret();
+      invalidate();
+      return 0;
+    case WM_PAINT:
+      paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_GETDLGCODE:
+      return dialog_code(lParam);
+    case WM_SETTEXT:
+      set_text(text_in(lParam));
+      return TRUE;
+    case WM_GETTEXT:
+      return copy_text_out(text_, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(text_.size());
+    case WM_SETFONT:
+      if (set_font(static_cast<HFONT>(wParam))) {
+        widths_known_ = false;
+        relayout();
+        scroll_to_caret();
+        if (LOWORD(lParam)) invalidate();
+      }
+      return 0;
+    case WM_GETFONT:
+      return font();
+    case WM_ENABLE:
+      invalidate();
+      return 0;
+    case WM_SETFOCUS:
+      focused_ = true;
+      invalidate();
+      notify(EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      cancel_tracking();
+      focused_ = false;
+      invalidate();
+      notify(EN_KILLFOCUS);
+      return 0;
+    case WM_CANCELMODE:
+      cancel_tracking();
+      return 0;
+    case WM_KEYDOWN:
+      key_down(wParam);
+      return 0;
+    case WM_CHAR:
+      char_typed(static_cast<char>(wParam));
+      return 0;
+    case WM_LBUTTONDOWN:
+      mouse_down({static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))},
+                 (wParam & MK_SHIFT) != 0);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      select_word({static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+      return 0;
+    case WM_MOUSEMOVE:
+      mouse_move({static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+      return 0;
+    case WM_LBUTTONUP:
+      mouse_up();
+      return 0;
+    case WM_VSCROLL:
+      if (vbar_) vbar_->scrolled();
+      vscroll(wParam, static_cast<int16_t>(LOWORD(lParam)));
+      return 0;
+    case WM_NCLBUTTONDOWN:
+      if (!vbar_ || !enabled()) return default_proc(msg, wParam, lParam);
+      vbar_->press(wParam, lParam);
+      return 0;
+    case EM_GETSEL:
+      return MAKELONG(sel_min(), sel_max());
+    case EM_SETSEL: {
+      // Positions are unsigned words; past the end means the end.
+      size_t a = snap(LOWORD(lParam)), b = snap(HIWORD(lParam));
+      set_selection(std::min(a, b), std::max(a, b));
+      return 0;
+    }
+    case EM_REPLACESEL:
+      replace_selection(text_in(lParam), false);
+      return 0;
+    case EM_GETRECT:
+      if (auto *r = reinterpret_cast<RECT *>(lParam)) *r = format_rect().to_api();
+      return 0;
+    case EM_SCROLL:
+      if (multiline()) vscroll(wParam, 0);
+      return TRUE;
+    case EM_GETMODIFY:
+      return modified_;
+    case EM_SETMODIFY:
+      modified_ = wParam != 0;
+      return 0;
+    case EM_GETLINECOUNT:
+      return static_cast<LRESULT>(layout_.line_count());
+    case EM_LINEINDEX:
+      return line_index(static_cast<int16_t>(wParam));
+    case EM_LINELENGTH:
+      return line_length(static_cast<int16_t>(wParam));
+    case EM_LINEFROMCHAR:
+      return line_from_char(static_cast<int16_t>(wParam));
+    case EM_GETLINE:
+      return get_line(static_cast<int16_t>(wParam), lParam);
+    case EM_GETFIRSTVISIBLELINE:
+      return multiline() ? static_cast<LRESULT>(top_line_)
+                         : static_cast<LRESULT>(layout_.pos_at(text_, 0, scroll_x_));
+    case EM_LIMITTEXT:
+      set_limit(wParam ? wParam : kMaximumLimit);
+      return 0;
+    case EM_CANUNDO:
+    case EM_UNDO:
+      return FALSE;
+    case EM_SETPASSWORDCHAR:
+      set_password_char(static_cast<char>(wParam));
+      return TRUE;
+    case EM_GETPASSWORDCHAR:
+      return static_cast<unsigned char>(password_char_);
+    case EM_SETREADONLY:
+      set_read_only(wParam != 0);
+      return TRUE;
+    default:
+      return default_proc(msg, wParam, lParam);
+  }
+}
+
+LRESULT Edit::nc_create(WPARAM wParam, LPARAM lParam) {
+  // The window manager keeps no copy of an edit's text: that stays here.
+  if (!lParam) return default_proc(WM_NCCREATE, wParam, lParam);
+  CREATESTRUCT cs = *reinterpret_cast<const CREATESTRUCT *>(lParam);
+  cs.lpszName = nullptr;
+  return default_proc(WM_NCCREATE, wParam, reinterpret_cast<LPARAM>(&cs));
+}
+
+// ---- text and selection ----
+
+void Edit::set_text(std::string_view text) {
+  if (text != text_ || anchor_ || caret_ || scroll_x_ || top_line_) {
+    text_ = text;
+    anchor_ = caret_ = 0;
+    scroll_x_ = 0;
+    top_line_ = 0;
+    relayout();
+    invalidate();
+  }
+  modified_ = false;
+  changed();
+}
+
+bool Edit::replace_selection(std::string_view text, bool by_user) {
+  if (by_user && read_only()) {
+    MessageBeep(0);
+    return false;
+  }
+  size_t a = sel_min(), b = sel_max();
+  size_t kept = text_.size() - (b - a);
+  std::string insert(text);
+  bool full = kept + insert.size() > limit_;
+  if (full && by_user) return refuse(true);
+  if (full) {
+    // A program's insertion is cut to the room left, never between CR and LF.
+    insert.resize(limit_ > kept ? limit_ - kept : 0);
+    if (multiline() && !insert.empty() && insert.back() == '\r') insert.pop_back();
+  }
+  std::string candidate = text_;
+  candidate.replace(a, b - a, insert);
+  if (!insert.empty() && !fits(candidate)) return refuse(by_user);
+  bool change = a != b || !insert.empty();
+  if (change) {
+    text_ = std::move(candidate);
+    anchor_ = caret_ = a + insert.size();
+    modified_ = true;
+    relayout();
+    scroll_to_caret();
+    invalidate();
+  }
+  if (full && !notify(EN_MAXTEXT)) return change;
+  if (change) changed();
+  return change;
+}
+
+bool Edit::refuse(bool beep) {
+  if (beep) MessageBeep(0);
+  notify(EN_MAXTEXT);
+  return false;
+}
+
+bool Edit::erase(size_t from, size_t to) {
+  if (from >= to) return false;
+  text_.erase(from, to - from);
+  anchor_ = caret_ = from;
+  modified_ = true;
+  relayout();
+  scroll_to_caret();
+  invalidate();
+  changed();
+  return true;
+}
+
+bool Edit::fits(std::string_view candidate) const {
+  Rect area = format_rect();
+  if (!multiline()) {
+    if (style() & ES_AUTOHSCROLL) return true;
+    EditLayout trial = layout_;
+    trial.reflow(candidate, false, 0);
+    return trial.widest(candidate) <= area.width();
+  }
+  if (style() & ES_AUTOVSCROLL) return true;
+  EditLayout trial = layout_;
+  trial.reflow(candidate, true, wraps() ? area.width() : 0);
+  if (!wraps() && !(style() & ES_AUTOHSCROLL) && trial.widest(candidate) > area.width()) return false;
+  return trial.line_count() <= 1 || static_cast<int>(trial.line_count()) * line_height_ <= area.height();
+}
+
+void Edit::changed() {
+  if (notify(EN_UPDATE)) notify(EN_CHANGE);
+}
+
+size_t Edit::snap(size_t pos) const {
+  pos = std::min(pos, text_.size());
+  // A caret never stands between the two characters of a line break.
+  if (pos > 0 && pos < text_.size() && text_[pos - 1] == '\r' && text_[pos] == '\n') --pos;
+  return pos;
+}
+
+void Edit::set_selection(size_t anchor, size_t caret, bool scroll) {
+  anchor = snap(anchor);
+  caret = snap(caret);
+  if (anchor != anchor_ || caret != caret_) {
+    anchor_ = anchor;
+    caret_ = caret;
+    invalidate();
+  }
+  if (scroll) scroll_to_caret();
+}
+
+void Edit::set_password_char(char c) {
+  if (c == password_char_) return;
+  password_char_ = c;
+  DWORD s = style();
+  s = c ? (s | ES_PASSWORD) : (s & ~static_cast<DWORD>(ES_PASSWORD));
+  SetWindowLong(hwnd(), GWL_STYLE, static_cast<LONG>(s));
+  relayout();
+  scroll_to_caret();
+  invalidate();
+}
+
+void Edit::set_read_only(bool read_only_now) {
+  if (read_only_now == read_only()) return;
+  DWORD s = style();
+  s = read_only_now ? (s | ES_READONLY) : (s & ~static_cast<DWORD>(ES_READONLY));
+  SetWindowLong(hwnd(), GWL_STYLE, static_cast<LONG>(s));
+  invalidate();
+}
+
+// ---- layout and scrolling ----
+
+void Edit::relayout() {
+  if (!widths_known_) {
+    ControlDc dc(hwnd(), draw_font());
+    widths_ = measure_char_widths(dc.get());
+    line_height_ = measure_font(dc.get()).height;
+    widths_known_ = dc.get() != 0;
+  }
+  layout_.set_widths(widths_, masked() ? password_char_ : 0);
+  layout_.reflow(text_, multiline(), wraps() ? format_rect().width() : 0);
+  update_vbar();
+}
+
+Rect Edit::format_rect() const {
+  Rect r = client_rect();
+  r.left += 1;
+  r.right -= 1;
+  if (multiline()) {
+    r.top += 1;
+  } else if (r.height() > line_height_) {
+    r.top += (r.height() - line_height_) / 2;
+    r.bottom = r.top + line_height_;
+  }
+  if (r.right < r.left) r.right = r.left;
+  return r;
+}
+
+int Edit::visible_lines() const { return std::max(1, format_rect().height() / std::max(1, line_height_)); }
+
+void Edit::update_vbar() {
+  if (!vbar_) return;
+  int last = static_cast<int>(layout_.line_count()) - visible_lines();
+  vbar_->set_shown(true);
+  vbar_->set_range(last);
+  vbar_->set_pos(static_cast<int>(top_line_));
+}
+
+void Edit::set_top_line(size_t line) {
+  size_t count = layout_.line_count();
+  size_t visible = static_cast<size_t>(visible_lines());
+  size_t last = count > visible ? count - visible : 0;
+  line = std::min(line, last);
+  if (line == top_line_) return;
+  top_line_ = line;
+  invalidate();
+  if (vbar_) vbar_->set_pos(static_cast<int>(top_line_));
+}
+
+void Edit::set_scroll_x(int x) {
+  x = std::max(0, x);
+  if (x == scroll_x_) return;
+  scroll_x_ = x;
+  invalidate();
+}
+
+void Edit::scroll_to_caret() {
+  size_t line = caret_line();
+  if (multiline()) {
+    size_t visible = static_cast<size_t>(visible_lines());
+    if (line < top_line_)
+      set_top_line(line);
+    else if (line >= top_line_ + visible)
+      set_top_line(line - visible + 1);
+  }
+  int x = layout_.x_of(text_, line, caret_);
+  int width = format_rect().width();
+  // Sideways the view jumps by a quarter of its width, so that typing and
+  // deleting do not scroll at every character.
+  if (x < scroll_x_)
+    set_scroll_x(x - width / 4);
+  else if (x >= scroll_x_ + width)
+    set_scroll_x(x - width + 1 + width / 4);
+}
+
+void Edit::vscroll(int code, int pos) {
+  if (!multiline() || code == SB_ENDSCROLL) return;
+  int page = visible_lines();
+  int last = static_cast<int>(layout_.line_count()) - page;
+  int top = ScrollBar::scrolled_top(code, pos, static_cast<int>(top_line_), page, last);
+  if (notify(EN_VSCROLL)) set_top_line(static_cast<size_t>(top));
+}
+
+// ---- line queries ----
+
+LRESULT Edit::line_index(int line) const {
+  size_t l = line < 0 ? caret_line() : static_cast<size_t>(line);
+  if (l >= layout_.line_count()) return -1;
+  return static_cast<LRESULT>(layout_.lines()[l].start);
+}
+
+LRESULT Edit::line_length(int pos) const {
+  if (!multiline()) return static_cast<LRESULT>(text_.size());
+  const auto &lines = layout_.lines();
+  if (pos < 0) {
+    // The characters on the selection's lines that the selection leaves out.
+    const EditLine &first = lines[layout_.line_of(sel_min())];
+    const EditLine &last = lines[layout_.line_of(sel_max())];
+    return static_cast<LRESULT>((sel_min() - first.start) + (last.start + last.length - std::min(sel_max(), last.start + last.length)));
+  }
+  return static_cast<LRESULT>(lines[layout_.line_of(static_cast<size_t>(pos))].length);
+}
+
+LRESULT Edit::line_from_char(int pos) const {
+  size_t p = pos < 0 ? sel_min() : static_cast<size_t>(pos);
+  return static_cast<LRESULT>(layout_.line_of(std::min(p, text_.size())));
+}
+
+LRESULT Edit::get_line(int line, LPARAM buffer) const {
+  auto *out = reinterpret_cast<char *>(buffer);
+  if (!out) return 0;
+  WORD room = 0;
+  std::memcpy(&room, out, sizeof room);
+  size_t l = multiline() ? static_cast<size_t>(std::max(0, line)) : 0;
+  if (l >= layout_.line_count()) return 0;
+  const EditLine &el = layout_.lines()[l];
+  size_t n = std::min<size_t>(el.length, room);
+  std::memcpy(out, text_.data() + el.start, n);
+  return static_cast<LRESULT>(n);
+}
+
+LRESULT Edit::dialog_code(LPARAM msg) const {
+  LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  if (!multiline()) return code;
+  // A multi-line edit takes Enter for a new line; other keys stay the
+  // dialog manager's.
+  const auto *m = reinterpret_cast<const MSG *>(msg);
+  bool enter = !m || ((m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_RETURN);
+  return enter ? code | DLGC_WANTALLKEYS : code;
+}
+
+}  // namespace win16
