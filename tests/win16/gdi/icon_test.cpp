@@ -24,6 +24,18 @@ TEST_F(GdiTest, IconsLetTheBackgroundThroughTheirMask) {
   EXPECT_EQ(fb.at(4, 0), 0x404040u);
 }
 
+TEST_F(GdiTest, DrawIconDrawsALoadedIcon) {
+  HICON hand = LoadIcon(0, IDI_HAND);
+  ASSERT_NE(hand, 0);
+  clear(0x123456);
+  HDC hdc = make_dc();
+  SetViewportOrg(hdc, 10, 20);
+  EXPECT_EQ(DrawIcon(hdc, 5, 5, hand), TRUE);
+  win16::Rect ink = ink_bounds(0x123456);
+  EXPECT_FALSE(ink.empty());
+  EXPECT_EQ(ink.intersect(win16::Rect::from_size(15, 25, 32, 32)), ink) << "within the icon's 32 by 32 square";
+}
+
 TEST_F(GdiTest, DrawIconRefusesUnknownHandles) {
   HDC hdc = make_dc();
   EXPECT_EQ(DrawIcon(hdc, 0, 0, 0x7777), FALSE);

@@ -42,11 +42,7 @@ FontSpec stock_font(int index) {
 
 Gdi::Gdi(System &system) : system_(system), objects_(kFirstObjectHandle) { make_stock_objects(); }
 
-Gdi::~Gdi() {
-  // Contexts go first; then the objects, whose fonts the library closes.
-  dcs_ = HandleTable<DeviceContext>();
-  objects_ = HandleTable<GdiObject>(kFirstObjectHandle);
-}
+Gdi::~Gdi() = default;
 
 void Gdi::make_stock_objects() {
   auto add_stock = [this](auto value) { return add(GdiObject{value, true}); };

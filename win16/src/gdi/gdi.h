@@ -50,7 +50,8 @@ class Gdi {
   void make_stock_objects();
 
   System &system_;
-  // Before the objects: fonts hold faces the library opened.
+  // Declared before the objects, so destroyed after them: fonts hold
+  // faces the library opened.
   FontLibrary fonts_;
   HandleTable<GdiObject> objects_;
   HandleTable<DeviceContext> dcs_;
