@@ -1,7 +1,12 @@
 // A directory search over a folder of 10,000 files, first to last, as a
 // catalogue scan walks one. Goal: under 20 ms for the whole walk.
+//
+// A walk of a folder that has not changed since the last search reads its
+// kept listing; the second benchmark changes the folder before each walk,
+// so that every entry's status is read again.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <utime.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +34,7 @@ class Machine10k {
     config.prefix = dir_ + "/prefix";
     win16::System::boot(std::make_unique<win16::backend::HeadlessBackend>(), std::move(config));
   }
+  std::string folder() const { return dir_ + "/prefix/drive_c/MANY"; }
   ~Machine10k() {
     win16::System::shutdown();
     std::error_code ec;
@@ -39,16 +45,32 @@ class Machine10k {
   std::string dir_;
 };
 
+long walk() {
+  long found = 0;
+  find_t f{};
+  for (unsigned r = _dos_findfirst("C:\\MANY\\*.OA", _A_RDONLY, &f); r == 0; r = _dos_findnext(&f)) ++found;
+  return found;
+}
+
 void BM_FindWalk10000(benchmark::State &state) {
   Machine10k machine;
   long found = 0;
-  for (auto _ : state) {
-    find_t f{};
-    for (unsigned r = _dos_findfirst("C:\\MANY\\*.OA", _A_RDONLY, &f); r == 0; r = _dos_findnext(&f)) ++found;
-    benchmark::DoNotOptimize(found);
-  }
-  state.counters["files"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+  for (auto _ : state) benchmark::DoNotOptimize(found = walk());
+  state.counters["files"] = static_cast<double>(found);
 }
 BENCHMARK(BM_FindWalk10000)->Unit(benchmark::kMillisecond);
+
+void BM_FindWalk10000AfterChange(benchmark::State &state) {
+  Machine10k machine;
+  long found = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    utime(machine.folder().c_str(), nullptr);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(found = walk());
+  }
+  state.counters["files"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FindWalk10000AfterChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,23 @@
 #include "dos/machine.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "common/trace.h"
+#include "dos/directory_search.h"
+#include "dos/dos_names.h"
+#include "dos/listing_cache.h"
+#include "dos/machine_settings.h"
+#include "dos/mount_table.h"
+#include "dos/open_files.h"
 #include "system.h"
+#include "win16/kernel.h"
 
 namespace win16 {
 
@@ -16,27 +30,211 @@ std::string default_prefix() {
   return "orvanta";
 }
 
+std::optional<std::string> real_path(const std::string &path) {
+  char buf[PATH_MAX];
+  if (!::realpath(path.c_str(), buf)) return std::nullopt;
+  return std::string(buf);
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A label keeps the characters a name may have, and blanks.
+std::string clean_label(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (out.size() == 11) break;
+    if (dos::is_name_char(c) || c == ' ') out += upper(c);
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  while (!out.empty() && out.front() == ' ') out.erase(out.begin());
+  return out;
+}
+
+std::vector<std::string_view> split_path(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find_first_of("\\/", i);
+    if (j == std::string_view::npos) j = path.size();
+    parts.push_back(path.substr(i, j - i));
+    i = j + 1;
+  }
+  return parts;
+}
+
 }  // namespace
 
-Machine::Machine(System &system) : system_(system) {
+Machine::Machine(System &system)
+    : system_(system),
+      searches_(std::make_unique<dos::DirectorySearches>()),
+      listings_(std::make_unique<dos::ListingCache>()),
+      files_(std::make_unique<dos::OpenFiles>()) {
   prefix_ = system.config().prefix.empty() ? default_prefix() : system.config().prefix;
   std::error_code ec;
-  std::filesystem::create_directories(prefix_ + "/drive_c/WINDOWS/SYSTEM", ec);
+  std::filesystem::create_directories(prefix_, ec);
+  load_settings();
+  make_windows_directories();
 }
 
 Machine::~Machine() = default;
 
-// Provisional: C: only, names taken as given.
+void Machine::load_settings() {
+  const std::string path = prefix_ + "/machine.ini";
+  if (!std::filesystem::exists(path)) {
+    std::string text = dos::default_machine_settings();
+    if (auto made = dos::create_private_file(path, text); !made.ok())
+      system_.trace().write("machine", {{"error", made.error()}});
+  }
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  dos::MachineSettings s = dos::parse_machine_settings(text.str());
+  display_ = {s.width, s.height};
+  if (!s.drives.count('C')) s.drives['C'] = "drive_c";
+
+  for (auto &[letter, folder] : s.drives) {
+    Drive d;
+    d.letter = letter;
+    d.folder = folder.front() == '/' ? folder : prefix_ + "/" + folder;
+    auto type = s.types.find(letter);
+    auto canonical = real_path(d.folder);
+    // Drive letters are given out once, as the CD-ROM extensions do at boot.
+    d.cdrom = (type != s.types.end() && type->second == "cdrom") || (canonical && dos::on_disc_filesystem(*canonical));
+    auto label = s.labels.find(letter);
+    std::filesystem::path named = std::filesystem::path(d.folder).lexically_normal();
+    if (!named.has_filename()) named = named.parent_path();  // "/media/cdrom/" is cdrom
+    d.label = clean_label(label != s.labels.end() ? label->second : named.filename().string());
+    if (d.label.empty()) d.label = std::string("DRIVE_") + letter;
+    drives_.push_back(std::move(d));
+  }
+}
+
+void Machine::make_windows_directories() {
+  const Drive *c = drive('C');
+  std::error_code ec;
+  std::filesystem::create_directories(c->folder, ec);
+  for (const std::string &dir : {windows_directory(), system_directory()}) {
+    auto loc = locate(dir);
+    if (loc.ok() && !loc->entry) std::filesystem::create_directory(loc->host, ec);
+  }
+}
+
+const Drive *Machine::drive(char letter) const {
+  letter = upper(letter);
+  for (const Drive &d : drives_)
+    if (d.letter == letter) return &d;
+  return nullptr;
+}
+
+std::optional<std::string> Machine::volume_label(char letter) const {
+  const Drive *d = drive(letter);
+  struct stat st {};
+  if (!d || stat(d->folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return d->label;
+}
+
+UINT Machine::set_error_mode(UINT mode) {
+  UINT old = error_mode_;
+  error_mode_ = mode;
+  return old;
+}
+
 Result<std::string> Machine::host_path(std::string_view dos_path) const {
-  if (dos_path.size() < 2 || dos_path[1] != ':') return Error{"not a DOS path: " + std::string(dos_path)};
-  char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(dos_path[0])));
-  if (drive != 'C') return Error{std::string("no drive ") + drive + ":"};
-  std::string out = prefix_ + "/drive_c";
-  std::string rest(dos_path.substr(2));
-  for (char &c : rest)
-    if (c == '\\') c = '/';
-  if (rest.empty() || rest[0] != '/') out += '/';
-  return out + rest;
+  auto loc = locate(dos_path);
+  if (!loc.ok()) return Error{loc.error()};
+  return std::move(loc->host);
+}
+
+Result<DosLocation> Machine::locate(std::string_view dos_path, bool last_is_pattern) const {
+  DosLocation loc;
+  char letter = 'C';  // the current drive
+  if (dos_path.size() >= 2 && dos_path[1] == ':') {
+    letter = upper(dos_path[0]);
+    dos_path.remove_prefix(2);
+  }
+  loc.drive = drive(letter);
+  if (!loc.drive) return Error{std::string("there is no drive ") + letter + ":"};
+  auto root = real_path(loc.drive->folder);
+  if (!root) {
+    if ((error_mode_ & SEM_FAILCRITICALERRORS) == 0)
+      system_.trace().write("critical error", {{"drive", std::string(1, letter) + ":"}, {"error", "not ready"}});
+    return Error{std::string("drive ") + letter + ": is not ready"};
+  }
+  loc.view = {*root, *root, loc.drive->cdrom};
+
+  // Every drive's current directory is its root, so a relative path starts
+  // there too; ".." at the root stays at the root, as on DOS.
+  std::vector<std::string_view> parts;
+  auto raw = split_path(dos_path);
+  for (size_t i = 0; i < raw.size(); ++i) {
+    std::string_view p = raw[i];
+    bool last = i + 1 == raw.size();
+    if (last && last_is_pattern && !p.empty()) {
+      parts.push_back(p);
+    } else if (p.empty() || p == ".") {
+      continue;
+    } else if (p == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else {
+      parts.push_back(p);
+    }
+  }
+  bool has_last = !parts.empty() && (last_is_pattern ? !raw.back().empty() : true);
+
+  loc.dos_path = std::string(1, letter) + ":\\";
+  size_t folders = has_last ? parts.size() - 1 : parts.size();
+  for (size_t i = 0; i < folders; ++i) {
+    std::string name = dos::normalise_component(parts[i]);
+    if (name.empty()) return Error{"not a valid DOS name: " + std::string(parts[i])};
+    auto e = dos::find_entry(loc.view, name, listings_.get());
+    if (!e || !(e->attrib & _A_SUBDIR)) return Error{"path not found: " + loc.dos_path + name};
+    loc.view.folder += "/" + e->host_name;
+    loc.dos_path += name + "\\";
+  }
+  if (!has_last) {
+    loc.host = loc.view.folder;
+    if (!loc.dos_path.empty() && parts.size() > 0) loc.dos_path.pop_back();
+    return loc;
+  }
+
+  std::string_view last = parts.back();
+  if (last_is_pattern) {
+    loc.name = last == "." || last == ".." ? std::string(last) : dos::normalise_component(last, true);
+    if (loc.name.empty()) return Error{"not a valid DOS pattern: " + std::string(last)};
+    loc.dos_path += loc.name;
+    loc.host = loc.view.folder + "/" + loc.name;
+    return loc;
+  }
+  loc.name = dos::normalise_component(last);
+  if (loc.name.empty()) return Error{"not a valid DOS name: " + std::string(last)};
+  loc.dos_path += loc.name;
+  loc.entry = dos::find_entry(loc.view, loc.name, listings_.get());
+  // A new file is made under its DOS name, as DOS would write it.
+  loc.host = loc.view.folder + "/" + (loc.entry ? loc.entry->host_name : loc.name);
+  return loc;
+}
+
+std::string Machine::dos_path_of(const std::string &host_path) const {
+  auto path = real_path(host_path);
+  if (!path) return {};
+  const Drive *best = nullptr;
+  std::string best_root;
+  for (const Drive &d : drives_) {
+    auto root = real_path(d.folder);
+    if (root && dos::inside(*path, *root) && root->size() >= best_root.size()) {
+      best = &d;
+      best_root = *root;
+    }
+  }
+  if (!best) return {};
+  std::string out = std::string(1, best->letter) + ":";
+  std::string_view rest = std::string_view(*path).substr(best_root == "/" ? 0 : best_root.size());
+  for (std::string_view part : split_path(rest)) {
+    if (part.empty()) continue;
+    out += "\\" + dos::dos_name(part);
+  }
+  if (out.size() == 2) out += "\\";
+  return out;
 }
 
 }  // namespace win16

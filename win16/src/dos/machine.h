@@ -2,15 +2,46 @@
 // folders. DOS paths become host paths here and nowhere else.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backend/backend.h"
 #include "common/result.h"
+#include "dos/dos_directory.h"
+#include "win16/dos.h"
+#include "win16/types.h"
 
 namespace win16 {
 
 class System;
+
+namespace dos {
+class DirectorySearches;
+class ListingCache;
+class OpenFiles;
+}  // namespace dos
+
+struct Drive {
+  char letter = 'C';
+  std::string folder;   // host folder, absolute
+  bool cdrom = false;
+  std::string label;    // the volume label while the folder is there
+};
+
+// A DOS path taken apart: the folder that holds its last part, and that
+// part's entry when it is there.
+struct DosLocation {
+  const Drive *drive = nullptr;
+  dos::FolderView view;     // the folder holding the last part
+  std::string name;         // the last part, upper-cased (a pattern stays one); empty for the root
+  std::string dos_path;     // "C:\WINDOWS\WIN.INI"
+  std::string host;         // what the path names on the host
+  std::optional<dos::DirEntry> entry;
+  bool at_root() const { return view.folder == view.root; }
+};
 
 class Machine {
  public:
@@ -30,10 +61,45 @@ class Machine {
   // case). The last component need not exist, so that a file can be made.
   Result<std::string> host_path(std::string_view dos_path) const;
 
+  // host_path's work in full. With last_is_pattern the last part is kept
+  // as a search pattern and not looked up.
+  Result<DosLocation> locate(std::string_view dos_path, bool last_is_pattern = false) const;
+
+  // The DOS path of a host path inside one of the drives; empty otherwise.
+  std::string dos_path_of(const std::string &host_path) const;
+
+  // Drives by letter, A: first.
+  const std::vector<Drive> &drives() const { return drives_; }
+  const Drive *drive(char letter) const;
+  // The label a volume-label search finds; none while the folder is absent.
+  std::optional<std::string> volume_label(char letter) const;
+
+  // SetErrorMode's state: with SEM_FAILCRITICALERRORS a drive that is not
+  // ready fails quietly; without it the failure is traced as the critical
+  // error that would have asked the user.
+  UINT error_mode() const { return error_mode_; }
+  UINT set_error_mode(UINT mode);
+
+  dos::DirectorySearches &searches() { return *searches_; }
+  // Kept folder listings; reading through it never gives a stale one.
+  dos::ListingCache &listings() const { return *listings_; }
+  dos::OpenFiles &files() { return *files_; }
+  // dos_localtime's record, which each call overwrites.
+  dos_tm &local_time() { return local_time_; }
+
  private:
+  void load_settings();
+  void make_windows_directories();
+
   System &system_;
   std::string prefix_;
   backend::ScreenSize display_;
+  std::vector<Drive> drives_;
+  UINT error_mode_ = 0;
+  std::unique_ptr<dos::DirectorySearches> searches_;
+  std::unique_ptr<dos::ListingCache> listings_;
+  std::unique_ptr<dos::OpenFiles> files_;
+  dos_tm local_time_{};
 };
 
 }  // namespace win16

@@ -1,0 +1,113 @@
+#include "dos/dos_directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "dos/dos_names.h"
+#include "dos/listing_cache.h"
+#include "win16/dos.h"
+
+namespace win16::dos {
+
+namespace {
+
+struct DirCloser {
+  void operator()(DIR *d) const { closedir(d); }
+};
+
+std::optional<std::string> real_path(const std::string &path) {
+  char buf[PATH_MAX];
+  if (!::realpath(path.c_str(), buf)) return std::nullopt;
+  return std::string(buf);
+}
+
+// The entry's attributes and size from its status, or false when DOS
+// cannot show it.
+bool describe(const FolderView &view, int dir_fd, const char *name, DirEntry &e, bool &is_link) {
+  struct stat st {};
+  if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  is_link = S_ISLNK(st.st_mode);
+  if (is_link) {
+    auto target = real_path(view.folder + "/" + name);
+    if (!target || !inside(*target, view.root)) return false;
+    if (stat(target->c_str(), &st) != 0) return false;
+  }
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return false;
+  e.host_name = name;
+  e.attrib = 0;
+  if (S_ISDIR(st.st_mode)) e.attrib |= _A_SUBDIR;
+  if (name[0] == '.') e.attrib |= _A_HIDDEN;
+  if (view.read_only || (st.st_mode & S_IWUSR) == 0) e.attrib |= _A_RDONLY;
+  e.size = S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
+  e.mtime = static_cast<int64_t>(st.st_mtime);
+  return true;
+}
+
+}  // namespace
+
+bool inside(std::string_view path, std::string_view root) {
+  if (root == "/") return !path.empty() && path.front() == '/';
+  if (path.substr(0, root.size()) != root) return false;
+  return path.size() == root.size() || path[root.size()] == '/';
+}
+
+Listing list_folder(const FolderView &view) {
+  Listing out;
+  std::unique_ptr<DIR, DirCloser> dir(opendir(view.folder.c_str()));
+  if (!dir) return out;
+  int fd = dirfd(dir.get());
+  DirEntry e;
+  while (const dirent *d = readdir(dir.get())) {
+    const char *name = d->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    bool is_link = false;
+    if (!describe(view, fd, name, e, is_link)) continue;
+    out.has_links = out.has_links || is_link;
+    e.dos_name = dos_name(e.host_name);
+    out.entries.push_back(std::move(e));
+  }
+  auto &v = out.entries;
+  std::sort(v.begin(), v.end(), [](const DirEntry &a, const DirEntry &b) {
+    if (int c = a.dos_name.compare(b.dos_name); c != 0) return c < 0;
+    bool a_exact = a.host_name == a.dos_name, b_exact = b.host_name == b.dos_name;
+    if (a_exact != b_exact) return a_exact;
+    return a.host_name < b.host_name;
+  });
+  v.erase(std::unique(v.begin(), v.end(), [](const DirEntry &a, const DirEntry &b) { return a.dos_name == b.dos_name; }),
+          v.end());
+  return out;
+}
+
+std::optional<DirEntry> find_entry(const FolderView &view, std::string_view dos_name, ListingCache *cache) {
+  std::string exact(dos_name);
+  struct stat st {};
+  if (lstat((view.folder + "/" + exact).c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+    int fd = open(view.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      DirEntry e;
+      bool is_link = false;
+      bool ok = describe(view, fd, exact.c_str(), e, is_link);
+      close(fd);
+      if (ok) {
+        e.dos_name = exact;
+        return e;
+      }
+    }
+  }
+  std::shared_ptr<const Listing> listing =
+      cache ? cache->list(view) : std::make_shared<const Listing>(list_folder(view));
+  const auto &all = listing->entries;
+  auto it = std::lower_bound(all.begin(), all.end(), dos_name,
+                             [](const DirEntry &e, std::string_view n) { return e.dos_name < n; });
+  if (it == all.end() || it->dos_name != dos_name) return std::nullopt;
+  return *it;
+}
+
+}  // namespace win16::dos

@@ -1,0 +1,49 @@
+// A host folder as DOS sees it: the entries it can show, under their DOS
+// names, in DOS-name order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win16::dos {
+
+struct DirEntry {
+  std::string dos_name;
+  std::string host_name;
+  uint8_t attrib = 0;    // _A_ bits
+  int64_t size = 0;
+  int64_t mtime = 0;     // seconds since 1970
+};
+
+struct FolderView {
+  std::string folder;       // host folder to read
+  std::string root;         // canonical host folder of the drive: nothing may lead out of it
+  bool read_only = false;   // a CD-ROM drive: every entry is read-only
+};
+
+struct Listing {
+  std::vector<DirEntry> entries;
+  // Some entry is a link, whose target may change without the folder
+  // hearing of it.
+  bool has_links = false;
+};
+
+// Special files, links that lead out of the drive or nowhere, and the
+// losers of a name clash (the entry spelled exactly as its DOS name wins,
+// else the first host name in byte order) are left out.
+Listing list_folder(const FolderView &view);
+
+class ListingCache;
+
+// The entry that list_folder would give under dos_name, without reading
+// the whole folder when the host name is spelled as the DOS name; the
+// cache, when given, keeps the folder's listing for the next time.
+std::optional<DirEntry> find_entry(const FolderView &view, std::string_view dos_name, ListingCache *cache = nullptr);
+
+// Whether the canonical host path lies in the canonical root.
+bool inside(std::string_view path, std::string_view root);
+
+}  // namespace win16::dos

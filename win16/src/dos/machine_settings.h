@@ -1,0 +1,31 @@
+// machine.ini: which host folder each drive letter stands for, which
+// drives are CD-ROM drives, their labels and the headless screen's size.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace win16::dos {
+
+struct MachineSettings {
+  std::map<char, std::string> drives;  // upper-case letter: host folder as written
+  std::map<char, std::string> types;   // letter: "cdrom", ...
+  std::map<char, std::string> labels;
+  int width = 1024;
+  int height = 768;
+};
+
+// Unknown sections and keys, and values that make no sense, are passed over.
+MachineSettings parse_machine_settings(std::string_view text);
+
+// The file a new prefix starts with.
+std::string default_machine_settings();
+
+// Creates a file that only its owner may read and write; fails when it is
+// already there.
+Result<void> create_private_file(const std::string &path, std::string_view text);
+
+}  // namespace win16::dos
