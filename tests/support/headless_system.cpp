@@ -21,6 +21,8 @@ void HeadlessSystemTest::SetUp() {
   config.program_path = temp_dir_ + "/test.exe";
   config.program_resources = resources();
   config.prefix = temp_dir_ + "/prefix";
+  std::filesystem::create_directories(config.prefix);
+  prepare_prefix(config.prefix);
   config.on_run_end = [](int code) { throw RunEnded(code); };
   system_ = &win16::System::boot(std::move(backend), std::move(config));
 }

@@ -26,6 +26,8 @@ class HeadlessSystemTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Called before the system starts, to lay out the machine's prefix.
+  virtual void prepare_prefix(const std::string &prefix) { (void)prefix; }
   // Resources of the test's own module; none by default.
   virtual const Win16ResourceTable *resources() const { return nullptr; }
 
