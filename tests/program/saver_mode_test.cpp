@@ -134,6 +134,11 @@ TEST(SaverModeTest, SchedulerOrderFromTheStoredSettings) {
       {"a value of 256 leaves it enabled", "LastPlayed=0\r\nB.OA=256\r\n", {"A.OA", "B.OA"}, {"E:\\B.OA"}},
       {"a single entry again and again", "", {"A.OA"}, {"E:\\A.OA", "E:\\A.OA", "E:\\A.OA"}},
       {"a stored position below -1", "LastPlayed=-7\r\n", {"A.OA", "B.OA", "C.OA"}, {"E:\\A.OA", "E:\\B.OA"}},
+      // Skipping past the top of the 16-bit range goes on as if it had not
+      // wrapped: 32768 % 3 is C, disabled, and 32769 % 3 is A.
+      {"skipping past 32767", "LastPlayed=32767\r\nC.OA=1\r\n", {"A.OA", "B.OA", "C.OA"}, {"E:\\A.OA", "E:\\B.OA"}},
+      {"no key and no catalogue position yet", "", {"A.OA", "B.OA"}, {"E:\\A.OA", "E:\\B.OA"}},
+      {"the CD key names a folder on the disc", "CD=E:\\SUB\\\r\n", {"SUB/X.OA", "A.OA"}, {"E:\\SUB\\X.OA"}},
   };
   for (const auto &c : cases) {
     SaverRun run;
