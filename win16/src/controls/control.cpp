@@ -88,9 +88,6 @@ FontMetrics measure_font(HDC hdc) {
   if (!hdc || !GetTextMetrics(hdc, &tm)) return m;
   m.height = std::max<int>(1, tm.tmHeight);
   m.ave_width = std::max<int>(1, tm.tmAveCharWidth);
-  static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  int extent = LOWORD(GetTextExtent(hdc, letters, 52));
-  m.base_x = extent > 0 ? (extent + 26) / 52 : m.ave_width;
   return m;
 }
 

@@ -100,8 +100,6 @@ class PaintDc {
 struct FontMetrics {
   int height = 16;
   int ave_width = 8;
-  // Dialog base width: the average of the 52 letters, as dialogs measure it.
-  int base_x = 8;
 };
 FontMetrics measure_font(HDC hdc);
 

@@ -34,11 +34,12 @@ class Edit final : public Control {
   // ---- text and selection (edit.cpp) ----
   LRESULT nc_create(WPARAM wParam, LPARAM lParam);
   void set_text(std::string_view text);
-  // Replaces the selection; false when nothing changed. A change the user
-  // makes beeps when refused; every refusal for room sends EN_MAXTEXT.
-  bool replace_selection(std::string_view text, bool by_user);
-  bool refuse(bool beep);
-  bool erase(size_t from, size_t to);
+  // Replaces the selection. A change the user makes beeps when refused;
+  // every refusal for want of room sends EN_MAXTEXT. Each notifies, and the
+  // parent may destroy the control meanwhile: nothing may follow a call.
+  void replace_selection(std::string_view text, bool by_user);
+  void refuse(bool beep);
+  void erase(size_t from, size_t to);
   bool fits(std::string_view candidate) const;
   void changed();
   size_t sel_min() const { return std::min(anchor_, caret_); }
@@ -49,7 +50,7 @@ class Edit final : public Control {
   void set_password_char(char c);
   void set_read_only(bool read_only);
 
-  // ---- layout and scrolling (edit.cpp) ----
+  // ---- layout and scrolling (edit_view.cpp) ----
   void relayout();
   Rect format_rect() const;
   int visible_lines() const;
@@ -60,11 +61,12 @@ class Edit final : public Control {
   void vscroll(int code, int pos);
   void update_vbar();
 
-  // ---- line queries (edit.cpp) ----
+  // ---- line queries (edit_view.cpp) ----
   LRESULT line_index(int line) const;
   LRESULT line_length(int pos) const;
   LRESULT line_from_char(int pos) const;
   LRESULT get_line(int line, LPARAM buffer) const;
+
   LRESULT dialog_code(LPARAM msg) const;
 
   // ---- keyboard and mouse (edit_input.cpp) ----

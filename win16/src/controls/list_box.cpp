@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gdi/dialog_base_units.h"
+
 namespace win16 {
 namespace {
 
@@ -320,9 +322,9 @@ void ListBox::redraw_item(int index) const {
 void ListBox::measure() {
   ControlDc dc(hwnd(), draw_font());
   if (!dc.get()) return;
-  FontMetrics m = measure_font(dc.get());
-  item_height_ = m.height;
-  base_x_ = m.base_x;
+  item_height_ = measure_font(dc.get()).height;
+  // Tab stops are in dialog units of the list's own font.
+  base_x_ = dialog_base_units(font()).x;
 }
 
 void ListBox::fit_integral_height() {
