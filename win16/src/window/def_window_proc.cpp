@@ -6,6 +6,7 @@
 #include "system.h"
 #include "window/message_queue.h"
 #include "window/nonclient_metrics.h"
+#include "window/scroll_bar_geometry.h"
 #include "window/window_manager.h"
 #include "win16/controls.h"
 #include "win16/gdi.h"
@@ -41,26 +42,28 @@ LRESULT on_setcursor(HWND hwnd, WPARAM, LPARAM lParam) {
 void scroll_click(HWND hwnd, int bar, Point screen) {
   Window *w = wm().get(hwnd);
   if (!w) return;
-  Rect r = bar == SB_VERT ? wm().vscroll_rect(*w) : wm().hscroll_rect(*w);
-  Rect wr = wm().window_rect_screen(hwnd);
-  Point p = screen - wr.origin();
-  const win16::ScrollBarState &sb = bar == SB_VERT ? w->vscroll : w->hscroll;
-  int along = bar == SB_VERT ? p.y - r.top : p.x - r.left;
-  int len = bar == SB_VERT ? r.height() : r.width();
-  int box = std::min(win16::kScrollBarSize, len / 2);
+  bool vertical = bar == SB_VERT;
+  Rect r = vertical ? wm().vscroll_rect(*w) : wm().hscroll_rect(*w);
+  Point p = screen - wm().window_rect_screen(hwnd).origin();
+  int along = vertical ? p.y - r.top : p.x - r.left;
+  int len = vertical ? r.height() : r.width();
+  int box = win16::painter::scroll_arrow_length(r, vertical);
+  Rect thumb = win16::scroll_thumb_rect(r, vertical ? w->vscroll : w->hscroll, vertical);
+  int thumb_start = vertical ? thumb.top - r.top : thumb.left - r.left;
+  int thumb_end = vertical ? thumb.bottom - r.top : thumb.right - r.left;
   int code;
   if (along < box) {
     code = SB_LINEUP;
   } else if (along >= len - box) {
     code = SB_LINEDOWN;
+  } else if (thumb.empty()) {
+    return;
   } else {
-    int track = len - 2 * box;
-    int range = std::max(1, sb.max - sb.min);
-    int thumb = box + (track - box) * (std::clamp(sb.pos, sb.min, sb.max) - sb.min) / range;
-    code = along < thumb ? SB_PAGEUP : along >= thumb + box ? SB_PAGEDOWN : -1;
+    // A press on the thumb itself is the control's to track.
+    code = along < thumb_start ? SB_PAGEUP : along >= thumb_end ? SB_PAGEDOWN : -1;
   }
   if (code < 0) return;
-  UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+  UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
   SendMessage(hwnd, msg, static_cast<WPARAM>(code), 0);
   if (wm().get(hwnd)) SendMessage(hwnd, msg, SB_ENDSCROLL, 0);
 }

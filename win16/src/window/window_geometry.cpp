@@ -81,7 +81,8 @@ int WindowManager::default_hit_test(HWND hwnd, Point screen) const {
     int f = frame_width(*w);
     Rect bar{f, f, wr.width() - f, f + kCaptionBar};
     if (bar.contains(p)) {
-      if ((w->style & WS_SYSMENU) && p.x < f + kCaptionBar) return HTSYSMENU;
+      // The system menu box is as wide as the bar is high, with its line.
+      if ((w->style & WS_SYSMENU) && p.x < f + kCaptionBar + 1) return HTSYSMENU;
       return HTCAPTION;
     }
   }
