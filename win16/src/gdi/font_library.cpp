@@ -37,6 +37,21 @@ const char *generic_family(const FontSpec &spec) {
   return "sans-serif";
 }
 
+// Free faces made to the metrics of the ones Windows 3.1 dialogs used, so
+// that text takes the room the dialogs were laid out for.
+const char *metric_substitute(const FontSpec &spec) {
+  static constexpr std::pair<std::string_view, const char *> kSubstitutes[] = {
+      {"ms sans serif", "Liberation Sans"}, {"helv", "Liberation Sans"},          {"system", "Liberation Sans"},
+      {"arial", "Liberation Sans"},         {"helvetica", "Liberation Sans"},     {"ms serif", "Liberation Serif"},
+      {"tms rmn", "Liberation Serif"},      {"times new roman", "Liberation Serif"}, {"courier", "Liberation Mono"},
+      {"courier new", "Liberation Mono"},
+  };
+  std::string face = lower(spec.face);
+  for (auto [name, substitute] : kSubstitutes)
+    if (face == name) return substitute;
+  return nullptr;
+}
+
 int fontconfig_weight(int weight) {
   if (weight <= 0) weight = FW_NORMAL;
   return FcWeightFromOpenType(std::clamp(weight, 1, 1000));
@@ -78,6 +93,8 @@ Result<FontLibrary::FontFile> FontLibrary::find_file(const FontSpec &spec) {
   if (!pattern) return Error{"out of memory looking for a font"};
   if (!spec.face.empty())
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(spec.face.c_str()));
+  if (const char *substitute = metric_substitute(spec))
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(substitute));
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(generic_family(spec)));
   FcPatternAddInteger(pattern, FC_WEIGHT, fontconfig_weight(spec.weight));
   FcPatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
