@@ -1,6 +1,6 @@
 #include "dialog/dialog_units.h"
 
-#include "gdi/dialog_base_units.h"
+#include "dialog/dialog_state.h"
 #include "win16.h"
 
 namespace win16 {

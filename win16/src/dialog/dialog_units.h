@@ -2,7 +2,7 @@
 // eighth of its height down.
 #pragma once
 
-#include "dialog/dialog_state.h"
+#include "gdi/dialog_base_units.h"
 #include "win16/types.h"
 
 namespace win16 {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/geometry.h"
-#include "dialog/dialog_state.h"
+#include "gdi/dialog_base_units.h"
 #include "win16/types.h"
 
 namespace win16 {
@@ -22,7 +22,7 @@ struct MessageBoxButton {
 std::vector<MessageBoxButton> message_box_buttons(UINT type);
 
 struct MessageBoxMetrics {
-  DialogBaseUnits units;             // of the box's font
+  DialogBaseUnits units;       // of the box's font
   int screen_width = 0;
   int frame_width = 0;         // the frame and caption around the client area
   int caption_width = 0;       // what the title bar needs to show the caption whole
