@@ -107,3 +107,25 @@ TEST_F(DialogUnitsTest, ControlsKeepTheTemplatesOrderAsTheirZOrder) {
 
 }  // namespace
 }  // namespace dlgtest
+
+namespace dlgtest {
+namespace {
+
+// A dialog at 0, 0 without an owner would put its frame and caption above
+// and left of the screen; it is moved back so that all of it shows.
+TEST_F(DialogUnitsTest, ADialogThatWouldLeaveTheScreenIsMovedOntoIt) {
+  HWND owner = make_owner();
+  SetWindowPos(owner, 0, -5, -5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  for (HWND o : {owner, static_cast<HWND>(0)}) {
+    HWND dlg = make_dialog(IDD_BASIC, o);
+    ASSERT_TRUE(dlg);
+    RECT r{};
+    GetWindowRect(dlg, &r);
+    EXPECT_GE(r.left, 0) << (o ? "owned" : "unowned");
+    EXPECT_GE(r.top, 0) << (o ? "owned" : "unowned");
+    DestroyWindow(dlg);
+  }
+}
+
+}  // namespace
+}  // namespace dlgtest

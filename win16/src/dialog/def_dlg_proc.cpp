@@ -9,23 +9,16 @@ namespace win16 {
 
 namespace {
 
-// Messages the layer's headers leave out, whose answer a dialog procedure
-// gives as its return value.
-constexpr UINT kVKeyToItem = 0x002E;
-constexpr UINT kCharToItem = 0x002F;
-constexpr UINT kQueryDragIcon = 0x0037;
-constexpr UINT kCompareItem = 0x0039;
-
 // Messages whose answer is the dialog procedure's own return value; for the
 // rest a procedure that handles a message leaves its answer in DWL_MSGRESULT.
 bool answers_directly(UINT msg) {
   switch (msg) {
     case WM_INITDIALOG:
     case WM_CTLCOLOR:
-    case kCompareItem:
-    case kVKeyToItem:
-    case kCharToItem:
-    case kQueryDragIcon:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
       return true;
     default:
       return false;
@@ -34,7 +27,7 @@ bool answers_directly(UINT msg) {
 
 LRESULT direct_answer(UINT msg, BOOL r) {
   // Handles come back as 16-bit numbers, not as signed values.
-  if (msg == WM_CTLCOLOR || msg == kQueryDragIcon) return static_cast<uint16_t>(r);
+  if (msg == WM_CTLCOLOR || msg == WM_QUERYDRAGICON) return static_cast<uint16_t>(r);
   return r;
 }
 

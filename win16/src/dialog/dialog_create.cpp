@@ -59,7 +59,19 @@ void place_client_area(HWND dlg, POINT at, int cx, int cy) {
   int top = origin.y - window.top;
   int extra_w = (window.right - window.left) - client.right;
   int extra_h = (window.bottom - window.top) - client.bottom;
-  SetWindowPos(dlg, 0, at.x - left, at.y - top, cx + extra_w, cy + extra_h, SWP_NOZORDER | SWP_NOACTIVATE);
+  int x = at.x - left;
+  int y = at.y - top;
+  int width = cx + extra_w;
+  int height = cy + extra_h;
+  // A dialog whose frame would leave the screen is moved back onto it, so
+  // that its caption and edges can always be seen: left and top win.
+  int screen_w = GetSystemMetrics(SM_CXSCREEN);
+  int screen_h = GetSystemMetrics(SM_CYSCREEN);
+  if (x + width > screen_w) x = screen_w - width;
+  if (y + height > screen_h) y = screen_h - height;
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  SetWindowPos(dlg, 0, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The hidden dialog window with its state, not yet with its procedure.

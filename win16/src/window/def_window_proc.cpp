@@ -123,6 +123,7 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
       wm().paint_frame(hwnd);
       return 0;
     case WM_NCACTIVATE:
+      w->frame_active = wParam != 0;
       if ((w->style & WS_CAPTION) == WS_CAPTION || win16::has_dialog_frame(*w)) wm().paint_frame(hwnd);
       return TRUE;
     case WM_ACTIVATE:

@@ -17,7 +17,9 @@ void WindowManager::paint_frame(HWND hwnd) {
   HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
   Rect all{0, 0, w->rect.width(), w->rect.height()};
-  bool active = root(hwnd) == active_;
+  // The look follows WM_NCACTIVATE, which may keep a window looking active.
+  Window *top = get(root(hwnd));
+  bool active = top && top->frame_active;
   Rect inside = all;
   if (has_dialog_frame(*w))
     inside = painter::dialog_frame(dc, all, active);

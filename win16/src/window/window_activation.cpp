@@ -17,7 +17,7 @@ void send_activate_app(WindowManager &wm, bool active) {
 
 }  // namespace
 
-HWND WindowManager::activate(HWND hwnd, UINT how) {
+HWND WindowManager::activate(HWND hwnd, UINT how, bool force) {
   HWND old = active_;
   if (hwnd) {
     hwnd = root(hwnd);
@@ -29,7 +29,7 @@ HWND WindowManager::activate(HWND hwnd, UINT how) {
   }
   if (old && get(old)) {
     // A window may refuse to lose the activation by answering FALSE.
-    if (!SendMessage(old, WM_NCACTIVATE, FALSE, 0) && get(old)) return old;
+    if (!SendMessage(old, WM_NCACTIVATE, FALSE, 0) && get(old) && !force) return old;
     if (get(old)) SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hwnd, 0));
     if (active_ != old) return old;  // someone activated another meanwhile
   }
@@ -64,7 +64,7 @@ void WindowManager::activate_next(HWND leaving) {
       }
     }
   }
-  activate(next);
+  activate(next, WA_ACTIVE, true);
 }
 
 HWND WindowManager::set_focus(HWND hwnd) {

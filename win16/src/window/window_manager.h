@@ -64,7 +64,8 @@ class WindowManager : public backend::Host {
   HWND active() const { return active_; }
   HWND focus() const { return focus_; }
   HWND capture() const { return capture_; }
-  HWND activate(HWND hwnd, UINT how = WA_ACTIVE);
+  // force: the old window is going (hidden or destroyed) and may not refuse.
+  HWND activate(HWND hwnd, UINT how = WA_ACTIVE, bool force = false);
   HWND set_focus(HWND hwnd);
   HWND set_capture(HWND hwnd);
   void release_capture();
