@@ -111,6 +111,20 @@ TEST_F(StaticTest, SetIconReturnsTheIconShownBeforeAndRedraws) {
   EXPECT_NE(test::capture(s).rgb, with_hand.rgb);
 }
 
+TEST_F(StaticTest, AnIconSetLaterSizesAControlThatHadNoSize) {
+  HWND s = make("STATIC", "", SS_ICON, 10, 10, 0, 0, -1);
+  send(s, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION));
+  RECT r{};
+  GetWindowRect(s, &r);
+  EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXICON));
+  EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYICON));
+  test::Pixels shown = test::capture(s);
+  ASSERT_FALSE(shown.rgb.empty());
+  EXPECT_NE(std::count(shown.rgb.begin(), shown.rgb.end(), shown.rgb.front()),
+            static_cast<std::ptrdiff_t>(shown.rgb.size()))
+      << "the icon shows";
+}
+
 TEST_F(StaticTest, RectanglesAreFilledAndFramesLeaveTheirInsideAlone) {
   const uint32_t black = 0, white = 0xFFFFFF, grey = test::sys_rgb(COLOR_BACKGROUND);
   struct Case {

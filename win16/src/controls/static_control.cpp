@@ -73,9 +73,12 @@ void StaticControl::create() {
   auto instance = static_cast<HINSTANCE>(GetWindowWord(hwnd(), GWW_HINSTANCE));
   icon_ = icon_id_ ? LoadIcon(instance, MAKEINTRESOURCE(icon_id_))
                    : (text_.empty() ? 0 : LoadIcon(instance, text_.c_str()));
-  if (icon_)
-    SetWindowPos(hwnd(), 0, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (icon_) fit_icon();
+}
+
+void StaticControl::fit_icon() {
+  SetWindowPos(hwnd(), 0, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void StaticControl::set_text(std::string_view text) {
@@ -88,6 +91,9 @@ HICON StaticControl::set_icon(HICON icon) {
   HICON previous = icon_;
   if (icon == icon_) return previous;
   icon_ = icon;
+  // An icon set later sizes the control as one named by the template does,
+  // so a template may leave an icon control without a size of its own.
+  if (icon_) fit_icon();
   invalidate();
   return previous;
 }

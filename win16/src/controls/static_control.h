@@ -20,6 +20,7 @@ class StaticControl final : public Control {
   void set_text(std::string_view text);
   // Returns the icon shown before.
   HICON set_icon(HICON icon);
+  void fit_icon();
 
   void paint();
   void paint_text(HDC hdc, const Rect &client);
