@@ -2,6 +2,8 @@
 // mnemonics, on a modeless dialog driven by the scripted user.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/dialog_fixture.h"
 
 namespace dlgtest {
@@ -159,6 +161,44 @@ TEST_F(DialogKeyboardTest, EnterInAMultiLineEditStartsANewLineAndTabStillMovesOn
   run_script_on(dlg);
   EXPECT_EQ(focus_id(), IDOK);
   finish(dlg);
+}
+
+TEST_F(DialogKeyboardTest, SystemKeysReachTheDialogAsSystemCommandsItMayClaim) {
+  struct Case {
+    const char *steps;
+    bool close_grayed;
+    std::vector<std::string> seen;
+  } cases[] = {
+      // Ctrl+Esc is the task list's, not an Esc that cancels.
+      {"keydown Ctrl\nkey Esc\nkeyup Ctrl\n", false, {"F130"}},
+      {"keydown Alt\nkey Tab\nkeyup Alt\n", false, {"F040"}},
+      {"keydown Shift\nkeydown Alt\nkey Tab\nkeyup Alt\nkeyup Shift\n", false, {"F050"}},
+      {"keydown Alt\nkey Esc\nkeyup Alt\n", false, {"F040"}},
+      {"keydown Shift\nkeydown Alt\nkey Esc\nkeyup Alt\nkeyup Shift\n", false, {"F050"}},
+      // Alt+F4 in the name field is the dialog's Close, greyed or not.
+      {"keydown Alt\nkey F4\nkeyup Alt\n", false, {"F060"}},
+      {"keydown Alt\nkey F4\nkeyup Alt\n", true, {}},
+  };
+  HWND owner = make_owner();
+  for (const auto &c : cases) {
+    std::vector<std::string> seen;
+    HWND dlg = make_dialog(IDD_BASIC, owner, [&](HWND, UINT msg, WPARAM wParam, LPARAM) -> BOOL {
+      char cmd[8];
+      std::snprintf(cmd, sizeof cmd, "%04X", static_cast<unsigned>(wParam));
+      if (msg == WM_SYSCOMMAND) seen.push_back(cmd);
+      if (msg == WM_COMMAND && wParam == IDCANCEL) seen.push_back("IDCANCEL");
+      return msg == WM_SYSCOMMAND;
+    });
+    ShowWindow(dlg, SW_SHOWNORMAL);
+    if (c.close_grayed) EnableMenuItem(GetSystemMenu(dlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    ASSERT_EQ(focus_id(), IDC_NAME);
+    script(c.steps);
+    run_script_on(dlg);
+    EXPECT_EQ(seen, c.seen) << c.steps;
+    EXPECT_EQ(GetActiveWindow(), dlg) << c.steps;
+    EXPECT_EQ(trace_text().find("beep"), std::string::npos) << c.steps;
+    DestroyWindow(dlg);
+  }
 }
 
 TEST_F(DialogKeyboardTest, IsDialogMessageTakesOnlyTheDialogsOwnMessages) {

@@ -175,17 +175,19 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
       return on_syscommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (lParam & (1L << 29))) {
-        if (!w->close_grayed) PostMessage(wm().root(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
-      } else if (wParam == VK_ESCAPE && (lParam & (1L << 29))) {
+        // The menu item that Alt+F4 stands for is the top-level window's,
+        // whichever of its controls has the focus.
+        Window *top = wm().get(wm().root(hwnd));
+        if (top && !top->close_grayed) PostMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+      } else if ((wParam == VK_ESCAPE || wParam == VK_TAB) && (lParam & (1L << 29))) {
         PostMessage(wm().root(hwnd), WM_SYSCOMMAND, GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW, 0);
       }
       return 0;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE && GetKeyState(VK_CONTROL) < 0)
-        PostMessage(wm().root(hwnd), WM_SYSCOMMAND, SC_TASKLIST, 0);
       return 0;
     case WM_SYSCHAR:
-      if (wParam != VK_RETURN && (lParam & (1L << 29)))
+      // Alt+Tab and Alt+Esc switch windows; they name no menu.
+      if (wParam != VK_RETURN && wParam != VK_TAB && wParam != VK_ESCAPE && (lParam & (1L << 29)))
         SendMessage(wm().root(hwnd), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       return 0;
     case WM_SETTEXT:

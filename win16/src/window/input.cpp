@@ -153,6 +153,13 @@ void MessageQueue::key_event(uint16_t key, bool down) {
   bool alt = (keys_[VK_MENU] & 0x80) != 0;
   bool ctrl = (keys_[VK_CONTROL] & 0x80) != 0;
   WindowManager &wm = system_.windows();
+  if (down && key == VK_ESCAPE && ctrl && !alt) {
+    // Ctrl+Esc belongs to the system, not to the program: no Esc reaches a
+    // dialog to cancel it, and the active window hears of the task list
+    // and may refuse it.
+    if (wm.active()) post({wm.active(), WM_SYSCOMMAND, SC_TASKLIST, 0, static_cast<DWORD>(now()), {}});
+    return;
+  }
   HWND target = wm.focus();
   // Alt combinations and F10 are system keys; with no focus every key is.
   bool sys = (alt && !ctrl) || key == VK_F10 || (key == VK_MENU && !ctrl) || !target;
