@@ -12,17 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "common/folder_watch.h"
 #include "dos/dos_directory.h"
 
 namespace win16::dos {
 
 class ListingCache {
  public:
-  ListingCache();
-  ~ListingCache();
-  ListingCache(const ListingCache &) = delete;
-  ListingCache &operator=(const ListingCache &) = delete;
-
   std::shared_ptr<const Listing> list(const FolderView &view);
 
   static constexpr size_t kMaxKept = 8;
@@ -32,15 +28,16 @@ class ListingCache {
     dev_t dev;
     ino_t ino;
     bool read_only;
-    int watch;
+    FolderWatch::Id watch;
     std::shared_ptr<const Listing> listing;
   };
 
-  // Reads the change notices that wait and drops what they touch.
+  // Drops what the change notices that wait have touched.
   void take_notices();
-  void drop_watch(int watch);
+  // Stops watching the folder unless another kept listing needs it.
+  void release(FolderWatch::Id watch);
 
-  int notify_fd_ = -1;
+  FolderWatch watch_;
   std::list<Kept> kept_;  // most recently used first
 };
 

@@ -37,15 +37,14 @@ bool IniStore::watch_folder_of(const std::string &path) {
   if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return false;
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return false;
-  return watch_->watch(slash == 0 ? "/" : path.substr(0, slash));
+  return watch_->watch(slash == 0 ? "/" : path.substr(0, slash)).has_value();
 }
 
 Result<const IniStore::Entry *> IniStore::current(const std::string &path) {
-  if (watch_) {
-    auto news = watch_->poll();
-    if (news != DirectoryWatch::News::None)
-      for (auto &[name, entry] : entries_) entry.quiet = false;
-  }
+  // A cached file does not know its folder's watch: a notice from any
+  // folder sends every one back to its stamp.
+  if (watch_ && !watch_->poll().none())
+    for (auto &[name, entry] : entries_) entry.quiet = false;
   auto it = entries_.find(path);
   if (it != entries_.end() && it->second.quiet) return &it->second;
 
@@ -124,7 +123,7 @@ void IniStore::forget() { entries_.clear(); }
 
 void IniStore::use_files(std::unique_ptr<HostFiles> files) {
   files_ = files ? std::move(files) : std::make_unique<HostFiles>();
-  watch_ = files_->notices_changes() ? std::make_unique<DirectoryWatch>() : nullptr;
+  watch_ = files_->notices_changes() ? std::make_unique<FolderWatch>() : nullptr;
   entries_.clear();
 }
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/folder_watch.h"
 #include "common/result.h"
-#include "profile/directory_watch.h"
 #include "profile/host_files.h"
 #include "profile/ini_document.h"
 
@@ -63,7 +63,7 @@ class IniStore {
   Result<void> store(const std::string &path, std::optional<std::string> bytes);
 
   std::unique_ptr<HostFiles> files_;
-  std::unique_ptr<DirectoryWatch> watch_;
+  std::unique_ptr<FolderWatch> watch_;
   std::unordered_map<std::string, Entry> entries_;
   std::unique_ptr<IniDocument> empty_;
   unsigned long parses_ = 0;
