@@ -163,6 +163,46 @@ TEST_F(ModalDialogTest, ADialogOverADialogDisablesTheOneBelowAndGivesItBackTheAc
   EXPECT_EQ(GetActiveWindow(), owner);
 }
 
+TEST_F(ModalDialogTest, ADialogThatRefusesToLoseTheActivationStillLetsItsInnerDialogHaveIt) {
+  HWND owner = make_owner();
+  HWND other = make_owner("Other");
+  MoveWindow(other, 700, 500, 200, 200, TRUE);
+  SetActiveWindow(owner);
+  bool inner_open = false;
+  HWND outer = 0, inner = 0, active_in_outer = 0, active_in_inner = 0, active_after_inner = 0;
+  // Each dialog keeps the activation from the window clicked; both claim
+  // their deactivation, the outer one only while the inner is not up.
+  auto refuses = [](UINT msg, WPARAM wParam, bool unless) {
+    return (msg == WM_NCACTIVATE || msg == WM_ACTIVATE) && !wParam && !unless;
+  };
+  script("click 750 550\nkey Enter\nclick 750 550\nkey Enter\n");
+  int result = run_dialog(IDD_BASIC, owner, [&](HWND dlg, UINT msg, WPARAM wParam, LPARAM) -> BOOL {
+    if (msg == WM_INITDIALOG) outer = dlg;
+    if (refuses(msg, wParam, inner_open)) return TRUE;
+    if (msg != WM_COMMAND || wParam != IDOK) return FALSE;
+    active_in_outer = GetActiveWindow();
+    inner_open = true;
+    run_dialog(IDD_TWO_FIELDS, dlg, [&](HWND d, UINT m, WPARAM w, LPARAM) -> BOOL {
+      if (m == WM_INITDIALOG) inner = d;
+      if (refuses(m, w, false)) return TRUE;
+      if (m == WM_COMMAND && w == IDOK) {
+        active_in_inner = GetActiveWindow();
+        EndDialog(d, IDOK);
+      }
+      return FALSE;
+    });
+    inner_open = false;
+    active_after_inner = GetActiveWindow();
+    EndDialog(dlg, 7);
+    return TRUE;
+  });
+  EXPECT_EQ(result, 7);
+  EXPECT_EQ(active_in_outer, outer);
+  EXPECT_EQ(active_in_inner, inner);
+  EXPECT_EQ(active_after_inner, outer);
+  EXPECT_EQ(GetActiveWindow(), owner);
+}
+
 TEST_F(ModalDialogTest, TheOwnersTimerKeepsTickingWhileTheDialogIsUp) {
   HWND owner = make_owner();
   note_only({WM_TIMER});
