@@ -10,7 +10,6 @@ namespace {
 
 win16::MessageQueue &queue() { return System::get().queue(); }
 win16::WindowManager &wm() { return System::get().windows(); }
-int send_depth = 0;
 
 }  // namespace
 
@@ -60,9 +59,7 @@ LONG WINAPI DispatchMessage(const MSG *msg) {
 LRESULT WINAPI SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   win16::Window *w = wm().get(hwnd);
   if (!w || !w->proc || hwnd == wm().desktop()) return 0;
-  ++send_depth;
   LRESULT r = w->proc(hwnd, msg, wParam, lParam);
-  --send_depth;
   if (msg == WM_NCDESTROY) {
     // The window's own state goes once its procedure has seen the end.
     if (win16::Window *gone = wm().get(hwnd)) gone->object.reset();
@@ -95,6 +92,7 @@ DWORD WINAPI GetMessagePos(void) {
 }
 
 UINT WINAPI RegisterWindowMessage(LPCSTR name) { return name ? queue().register_message(name) : 0; }
+// One task: a sent message never comes from another task.
 BOOL WINAPI InSendMessage(void) { return FALSE; }
 DWORD WINAPI GetTickCount(void) { return static_cast<DWORD>(queue().now()); }
 DWORD WINAPI GetCurrentTime(void) { return GetTickCount(); }

@@ -119,8 +119,8 @@ HWND WindowManager::create(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWOR
   WindowClass *cls = find_class(class_name_of(class_name), instance);
   if (!cls) return 0;
   bool child = (style & WS_CHILD) != 0;
-  if (child && !get(parent)) return 0;
-  if (parent && !get(parent)) return 0;
+  // A child needs its parent; a popup's owner, when given, must exist too.
+  if ((child || parent) && !get(parent)) return 0;
 
   auto record = std::make_unique<Window>();
   Window &w = *record;
@@ -216,8 +216,7 @@ bool WindowManager::destroy(HWND hwnd) {
   w = get(hwnd);
   if (!w) return true;
   if (w->has_visible_style()) {
-    SetWindowPos(hwnd, 0, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    set_pos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
   }
   if (capture_ && (capture_ == hwnd || IsChild(hwnd, capture_))) capture_ = 0;
   destroy_tree(hwnd);

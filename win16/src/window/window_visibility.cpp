@@ -92,11 +92,8 @@ bool WindowManager::set_pos(HWND hwnd, HWND insert_after, int x, int y, int cx, 
   }
   if (child && (was_visible || now_visible) && (moved || sized || now_visible != was_visible)) {
     // Uncovered parts of the parent paint again.
-    if (Window *p = get(w->parent)) {
-      Rect in_parent = old_rect.unite(w->rect).offset(0, 0);
-      invalidate(w->parent, &in_parent, true);
-      (void)p;
-    }
+    Rect in_parent = old_rect.unite(w->rect);
+    invalidate(w->parent, &in_parent, true);
   }
   if (!child && (moved || sized || now_visible != was_visible)) {
     surface_changed();
