@@ -294,7 +294,7 @@ void Button::paint_group_box(HDC hdc, const Rect &client) {
   // The inside is left alone: the controls within the frame show through.
   // Only the caption's band is cleared, for a caption that got shorter.
   HBRUSH background = parent_colors(hdc, CTLCOLOR_BTN);
-  RECT band = Rect{client.left, client.top, client.right, client.top + measure_font(hdc).height}.to_api();
+  RECT band = Rect{client.left, client.top, client.right, client.top + line_height(hdc)}.to_api();
   FillRect(hdc, &band, background);
   painter::group_box(hdc, client, text_, !enabled());
 }

@@ -82,13 +82,10 @@ PaintDc::~PaintDc() {
   EndPaint(hwnd_, &ps_);
 }
 
-FontMetrics measure_font(HDC hdc) {
-  FontMetrics m;
+int line_height(HDC hdc) {
   TEXTMETRIC tm{};
-  if (!hdc || !GetTextMetrics(hdc, &tm)) return m;
-  m.height = std::max<int>(1, tm.tmHeight);
-  m.ave_width = std::max<int>(1, tm.tmAveCharWidth);
-  return m;
+  if (!hdc || !GetTextMetrics(hdc, &tm)) return 16;
+  return std::max<int>(1, tm.tmHeight);
 }
 
 }  // namespace win16

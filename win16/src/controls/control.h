@@ -96,11 +96,8 @@ class PaintDc {
   HGDIOBJ old_font_ = 0;
 };
 
-// The font's line height (tmHeight) and average character width.
-struct FontMetrics {
-  int height = 16;
-  int ave_width = 8;
-};
-FontMetrics measure_font(HDC hdc);
+// The selected font's line height (tmHeight); the system font's 16
+// without a DC.
+int line_height(HDC hdc);
 
 }  // namespace win16

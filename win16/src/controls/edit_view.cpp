@@ -10,7 +10,7 @@ void Edit::relayout() {
   if (!widths_known_) {
     ControlDc dc(hwnd(), draw_font());
     widths_ = measure_char_widths(dc.get());
-    line_height_ = measure_font(dc.get()).height;
+    line_height_ = line_height(dc.get());
     widths_known_ = dc.get() != 0;
   }
   layout_.set_widths(widths_, masked() ? password_char_ : 0);

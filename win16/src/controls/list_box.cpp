@@ -322,7 +322,7 @@ void ListBox::redraw_item(int index) const {
 void ListBox::measure() {
   ControlDc dc(hwnd(), draw_font());
   if (!dc.get()) return;
-  item_height_ = measure_font(dc.get()).height;
+  item_height_ = line_height(dc.get());
   // Tab stops are in dialog units of the list's own font.
   base_x_ = dialog_base_units(font()).x;
 }
