@@ -17,9 +17,7 @@ bool is_repeat(LPARAM key_data) { return (static_cast<uintptr_t>(key_data) & 0x4
 
 }  // namespace
 
-Button::Button(HWND hwnd, const CREATESTRUCT &cs) : Control(hwnd) {
-  if (cs.lpszName && !IS_INTRESOURCE(cs.lpszName)) text_ = cs.lpszName;
-}
+Button::Button(HWND hwnd, const CREATESTRUCT &cs) : TextControl(hwnd, cs) {}
 
 bool Button::is_push_button() const {
   int k = kind();
@@ -38,8 +36,6 @@ bool Button::is_radio() const {
 
 LRESULT Button::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_NCCREATE:
-      return default_proc(msg, wParam, lParam);
     case WM_PAINT:
       paint();
       return 0;
@@ -50,19 +46,6 @@ LRESULT Button::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return is_group_box() ? HTTRANSPARENT : default_proc(msg, wParam, lParam);
     case WM_GETDLGCODE:
       return dialog_code();
-    case WM_SETTEXT:
-      set_text(text_in(lParam));
-      default_proc(msg, wParam, lParam);
-      return TRUE;
-    case WM_GETTEXT:
-      return copy_text_out(text_, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(text_.size());
-    case WM_SETFONT:
-      if (set_font(static_cast<HFONT>(wParam)) && LOWORD(lParam)) invalidate();
-      return 0;
-    case WM_GETFONT:
-      return font();
     case WM_ENABLE:
       if (!wParam) cancel_tracking();
       invalidate();
@@ -107,7 +90,7 @@ LRESULT Button::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       set_kind(wParam & BS_TYPEMASK, LOWORD(lParam) != 0);
       return 0;
     default:
-      return default_proc(msg, wParam, lParam);
+      return default_handling(msg, wParam, lParam);
   }
 }
 
@@ -149,12 +132,6 @@ void Button::set_kind(int new_kind, bool redraw) {
   DWORD s = (style() & ~static_cast<DWORD>(BS_TYPEMASK)) | static_cast<DWORD>(new_kind);
   SetWindowLong(hwnd(), GWL_STYLE, static_cast<LONG>(s));
   if (redraw) invalidate();
-}
-
-void Button::set_text(std::string_view text) {
-  if (text == text_) return;
-  text_ = text;
-  invalidate();
 }
 
 void Button::click() {
@@ -260,12 +237,12 @@ void Button::paint_push_button(HDC hdc, const Rect &client) {
   SetBkMode(hdc, TRANSPARENT);
   SetTextColor(hdc, GetSysColor(enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   RECT measured = {0, 0, 0, 0};
-  DrawText(hdc, text_.c_str(), static_cast<int>(text_.size()), &measured, text_format() | DT_CALCRECT);
+  DrawText(hdc, text().c_str(), static_cast<int>(text().size()), &measured, text_format() | DT_CALCRECT);
   int w = measured.right - measured.left, h = measured.bottom - measured.top;
   int x = face.left + (face.width() - w) / 2, y = face.top + (face.height() - h) / 2;
-  RECT text = Rect::from_size(x, y, w, h).to_api();
-  DrawText(hdc, text_.c_str(), static_cast<int>(text_.size()), &text, text_format() | DT_LEFT);
-  if (focused_ && !text_.empty()) painter::focus_rect(hdc, Rect::from(text).inflate(1, 1).intersect(face));
+  RECT where = Rect::from_size(x, y, w, h).to_api();
+  DrawText(hdc, text().c_str(), static_cast<int>(text().size()), &where, text_format() | DT_LEFT);
+  if (focused_ && !text().empty()) painter::focus_rect(hdc, Rect::from(where).inflate(1, 1).intersect(face));
 }
 
 void Button::paint_check_or_radio(HDC hdc, const Rect &client) {
@@ -282,12 +259,12 @@ void Button::paint_check_or_radio(HDC hdc, const Rect &client) {
     painter::check_box(hdc, box, check_, pushed_, !enabled());
   if (!enabled()) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
   RECT measured = {0, 0, 0, 0};
-  DrawText(hdc, text_.c_str(), static_cast<int>(text_.size()), &measured, text_format() | DT_CALCRECT);
+  DrawText(hdc, text().c_str(), static_cast<int>(text().size()), &measured, text_format() | DT_CALCRECT);
   int w = measured.right - measured.left, h = measured.bottom - measured.top;
   int x = left_text ? std::max(client.left, box.left - kTextGap - w) : box.right + kTextGap;
-  RECT text = Rect::from_size(x, client.top + (client.height() - h) / 2, w, h).to_api();
-  DrawText(hdc, text_.c_str(), static_cast<int>(text_.size()), &text, text_format() | DT_LEFT);
-  if (focused_ && !text_.empty()) painter::focus_rect(hdc, Rect::from(text).inflate(1, 1).intersect(client));
+  RECT where = Rect::from_size(x, client.top + (client.height() - h) / 2, w, h).to_api();
+  DrawText(hdc, text().c_str(), static_cast<int>(text().size()), &where, text_format() | DT_LEFT);
+  if (focused_ && !text().empty()) painter::focus_rect(hdc, Rect::from(where).inflate(1, 1).intersect(client));
 }
 
 void Button::paint_group_box(HDC hdc, const Rect &client) {
@@ -296,7 +273,7 @@ void Button::paint_group_box(HDC hdc, const Rect &client) {
   HBRUSH background = parent_colors(hdc, CTLCOLOR_BTN);
   RECT band = Rect{client.left, client.top, client.right, client.top + line_height(hdc)}.to_api();
   FillRect(hdc, &band, background);
-  painter::group_box(hdc, client, text_, !enabled());
+  painter::group_box(hdc, client, text(), !enabled());
 }
 
 }  // namespace win16

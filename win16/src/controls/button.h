@@ -2,13 +2,11 @@
 // boxes.
 #pragma once
 
-#include <string>
-
-#include "controls/control.h"
+#include "controls/text_control.h"
 
 namespace win16 {
 
-class Button final : public Control {
+class Button final : public TextControl {
  public:
   Button(HWND hwnd, const CREATESTRUCT &cs);
 
@@ -29,7 +27,6 @@ class Button final : public Control {
   void set_pushed(bool pushed);
   void set_focused(bool focused);
   void set_kind(int kind, bool redraw);
-  void set_text(std::string_view text);
 
   // What a click does once the mouse or the space bar lets go inside.
   void click();
@@ -51,7 +48,6 @@ class Button final : public Control {
   void paint_group_box(HDC hdc, const Rect &client);
   UINT text_format() const;
 
-  std::string text_;
   int check_ = 0;
   bool pushed_ = false;
   bool focused_ = false;

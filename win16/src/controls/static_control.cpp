@@ -20,19 +20,15 @@ WORD icon_id_from_text(std::string_view name) {
 
 }  // namespace
 
-StaticControl::StaticControl(HWND hwnd, const CREATESTRUCT &cs) : Control(hwnd) {
-  if (cs.lpszName && IS_INTRESOURCE(cs.lpszName)) {
+StaticControl::StaticControl(HWND hwnd, const CREATESTRUCT &cs) : TextControl(hwnd, cs) {
+  if (cs.lpszName && IS_INTRESOURCE(cs.lpszName))
     icon_id_ = static_cast<WORD>(reinterpret_cast<uintptr_t>(cs.lpszName));
-    return;
-  }
-  if (cs.lpszName) text_ = cs.lpszName;
-  if ((cs.style & SS_TYPEMASK) == SS_ICON) icon_id_ = icon_id_from_text(text_);
+  else if ((cs.style & SS_TYPEMASK) == SS_ICON)
+    icon_id_ = icon_id_from_text(text());
 }
 
 LRESULT StaticControl::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_NCCREATE:
-      return default_proc(msg, wParam, lParam);
     case WM_CREATE:
       create();
       return 0;
@@ -43,19 +39,6 @@ LRESULT StaticControl::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_GETDLGCODE:
       return DLGC_STATIC;
-    case WM_SETTEXT:
-      set_text(text_in(lParam));
-      default_proc(msg, wParam, lParam);
-      return TRUE;
-    case WM_GETTEXT:
-      return copy_text_out(text_, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(text_.size());
-    case WM_SETFONT:
-      if (set_font(static_cast<HFONT>(wParam)) && LOWORD(lParam)) invalidate();
-      return 0;
-    case WM_GETFONT:
-      return font();
     case WM_ENABLE:
       invalidate();
       return 0;
@@ -64,7 +47,7 @@ LRESULT StaticControl::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case STM_GETICON:
       return icon_;
     default:
-      return default_proc(msg, wParam, lParam);
+      return default_handling(msg, wParam, lParam);
   }
 }
 
@@ -72,19 +55,13 @@ void StaticControl::create() {
   if (kind() != SS_ICON) return;
   auto instance = static_cast<HINSTANCE>(GetWindowWord(hwnd(), GWW_HINSTANCE));
   icon_ = icon_id_ ? LoadIcon(instance, MAKEINTRESOURCE(icon_id_))
-                   : (text_.empty() ? 0 : LoadIcon(instance, text_.c_str()));
+                   : (text().empty() ? 0 : LoadIcon(instance, text().c_str()));
   if (icon_) fit_icon();
 }
 
 void StaticControl::fit_icon() {
   SetWindowPos(hwnd(), 0, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void StaticControl::set_text(std::string_view text) {
-  if (text == text_) return;
-  text_ = text;
-  if (kind() != SS_ICON) invalidate();
 }
 
 HICON StaticControl::set_icon(HICON icon) {
@@ -146,7 +123,7 @@ void StaticControl::paint_text(HDC hdc, const Rect &client) {
   RECT all = client.to_api();
   FillRect(hdc, &all, background);
   if (!enabled()) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
-  DrawText(hdc, text_.c_str(), static_cast<int>(text_.size()), &all, text_format());
+  DrawText(hdc, text().c_str(), static_cast<int>(text().size()), &all, text_format());
 }
 
 void StaticControl::paint_rect(HDC hdc, const Rect &client) {

@@ -1,13 +1,11 @@
 // The "STATIC" class: text, icons, and filled or framed rectangles.
 #pragma once
 
-#include <string>
-
-#include "controls/control.h"
+#include "controls/text_control.h"
 
 namespace win16 {
 
-class StaticControl final : public Control {
+class StaticControl final : public TextControl {
  public:
   StaticControl(HWND hwnd, const CREATESTRUCT &cs);
 
@@ -16,8 +14,10 @@ class StaticControl final : public Control {
  private:
   int kind() const { return static_cast<int>(style() & SS_TYPEMASK); }
 
+  // An icon's text is its name, never shown.
+  bool shows_text() const override { return kind() != SS_ICON; }
+
   void create();
-  void set_text(std::string_view text);
   // Returns the icon shown before.
   HICON set_icon(HICON icon);
   void fit_icon();
@@ -27,7 +27,6 @@ class StaticControl final : public Control {
   void paint_rect(HDC hdc, const Rect &client);
   UINT text_format() const;
 
-  std::string text_;
   // An SS_ICON's name as its creation gave it: a resource id or a text.
   WORD icon_id_ = 0;
   HICON icon_ = 0;
