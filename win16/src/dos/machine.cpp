@@ -202,7 +202,6 @@ Result<DosLocation> Machine::locate(std::string_view dos_path, bool last_is_patt
     loc.name = last == "." || last == ".." ? std::string(last) : dos::normalise_component(last, true);
     if (loc.name.empty()) return Error{"not a valid DOS pattern: " + std::string(last)};
     loc.dos_path += loc.name;
-    loc.host = loc.view.folder + "/" + loc.name;
     return loc;
   }
   loc.name = dos::normalise_component(last);
@@ -211,6 +210,12 @@ Result<DosLocation> Machine::locate(std::string_view dos_path, bool last_is_patt
   loc.entry = dos::find_entry(loc.view, loc.name, listings_.get());
   // A new file is made under its DOS name, as DOS would write it.
   loc.host = loc.view.folder + "/" + (loc.entry ? loc.entry->host_name : loc.name);
+  // What holds that name on the host without being an entry (a link out of
+  // the drive or to nothing, a special file) would take the new file's
+  // bytes where DOS cannot reach.
+  struct stat st {};
+  if (!loc.entry && lstat(loc.host.c_str(), &st) == 0)
+    return Error{loc.dos_path + " is taken on the host by a file DOS cannot reach"};
   return loc;
 }
 

@@ -38,7 +38,7 @@ struct DosLocation {
   dos::FolderView view;     // the folder holding the last part
   std::string name;         // the last part, upper-cased (a pattern stays one); empty for the root
   std::string dos_path;     // "C:\WINDOWS\WIN.INI"
-  std::string host;         // what the path names on the host
+  std::string host;         // what the path names on the host; empty for a pattern
   std::optional<dos::DirEntry> entry;
   bool at_root() const { return view.folder == view.root; }
 };
