@@ -12,6 +12,7 @@ constexpr int kStateHighlight = 0x0004;
 constexpr int kStateFocus = 0x0008;
 // The gap between a check square and its text.
 constexpr int kTextGap = 4;
+constexpr UINT kCaptionFormat = DT_SINGLELINE | DT_VCENTER;
 
 bool is_repeat(LPARAM key_data) { return (static_cast<uintptr_t>(key_data) & 0x40000000u) != 0; }
 
@@ -214,7 +215,17 @@ void Button::cancel_tracking() {
   set_pushed(false);
 }
 
-UINT Button::text_format() const { return DT_SINGLELINE | DT_VCENTER; }
+Rect Button::caption_size(HDC hdc) const {
+  RECT measured = {0, 0, 0, 0};
+  DrawText(hdc, text().c_str(), static_cast<int>(text().size()), &measured, kCaptionFormat | DT_CALCRECT);
+  return Rect::from(measured);
+}
+
+void Button::draw_caption(HDC hdc, const Rect &where, const Rect &bounds) const {
+  RECT api = where.to_api();
+  DrawText(hdc, text().c_str(), static_cast<int>(text().size()), &api, kCaptionFormat | DT_LEFT);
+  if (focused_ && !text().empty()) painter::focus_rect(hdc, where.inflate(1, 1).intersect(bounds));
+}
 
 void Button::paint() {
   PaintDc dc(hwnd(), draw_font());
@@ -236,13 +247,9 @@ void Button::paint_push_button(HDC hdc, const Rect &client) {
   Rect face = painter::push_button(hdc, client, pushed_, kind() == BS_DEFPUSHBUTTON);
   SetBkMode(hdc, TRANSPARENT);
   SetTextColor(hdc, GetSysColor(enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-  RECT measured = {0, 0, 0, 0};
-  DrawText(hdc, text().c_str(), static_cast<int>(text().size()), &measured, text_format() | DT_CALCRECT);
-  int w = measured.right - measured.left, h = measured.bottom - measured.top;
-  int x = face.left + (face.width() - w) / 2, y = face.top + (face.height() - h) / 2;
-  RECT where = Rect::from_size(x, y, w, h).to_api();
-  DrawText(hdc, text().c_str(), static_cast<int>(text().size()), &where, text_format() | DT_LEFT);
-  if (focused_ && !text().empty()) painter::focus_rect(hdc, Rect::from(where).inflate(1, 1).intersect(face));
+  Rect caption = caption_size(hdc);
+  draw_caption(hdc, caption.offset(face.left + (face.width() - caption.width()) / 2,
+                                   face.top + (face.height() - caption.height()) / 2), face);
 }
 
 void Button::paint_check_or_radio(HDC hdc, const Rect &client) {
@@ -258,13 +265,9 @@ void Button::paint_check_or_radio(HDC hdc, const Rect &client) {
   else
     painter::check_box(hdc, box, check_, pushed_, !enabled());
   if (!enabled()) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
-  RECT measured = {0, 0, 0, 0};
-  DrawText(hdc, text().c_str(), static_cast<int>(text().size()), &measured, text_format() | DT_CALCRECT);
-  int w = measured.right - measured.left, h = measured.bottom - measured.top;
-  int x = left_text ? std::max(client.left, box.left - kTextGap - w) : box.right + kTextGap;
-  RECT where = Rect::from_size(x, client.top + (client.height() - h) / 2, w, h).to_api();
-  DrawText(hdc, text().c_str(), static_cast<int>(text().size()), &where, text_format() | DT_LEFT);
-  if (focused_ && !text().empty()) painter::focus_rect(hdc, Rect::from(where).inflate(1, 1).intersect(client));
+  Rect caption = caption_size(hdc);
+  int x = left_text ? std::max(client.left, box.left - kTextGap - caption.width()) : box.right + kTextGap;
+  draw_caption(hdc, caption.offset(x, client.top + (client.height() - caption.height()) / 2), client);
 }
 
 void Button::paint_group_box(HDC hdc, const Rect &client) {

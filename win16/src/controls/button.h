@@ -46,7 +46,11 @@ class Button final : public TextControl {
   void paint_push_button(HDC hdc, const Rect &client);
   void paint_check_or_radio(HDC hdc, const Rect &client);
   void paint_group_box(HDC hdc, const Rect &client);
-  UINT text_format() const;
+  // The caption's size, at (0, 0).
+  Rect caption_size(HDC hdc) const;
+  // The caption at `where`, with the focus frame around it while the
+  // button has the focus, kept inside `bounds`.
+  void draw_caption(HDC hdc, const Rect &where, const Rect &bounds) const;
 
   int check_ = 0;
   bool pushed_ = false;
