@@ -66,7 +66,7 @@ LRESULT Button::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (press_mouse() && msg == WM_LBUTTONDBLCLK && is_radio()) notify(BN_DOUBLECLICKED);
       return 0;
     case WM_MOUSEMOVE:
-      move_mouse({static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+      move_mouse(mouse_point(lParam));
       return 0;
     case WM_LBUTTONUP:
       release_mouse();
@@ -170,13 +170,9 @@ void Button::uncheck_group_siblings() {
 }
 
 bool Button::press_mouse() {
-  HWND self = hwnd();
   if (is_group_box() || !enabled()) return true;
-  if (GetFocus() != self) {
-    SetFocus(self);
-    if (!alive(self, this)) return false;
-  }
-  SetCapture(self);
+  if (!take_focus()) return false;
+  SetCapture(hwnd());
   mouse_down_ = true;
   set_pushed(true);
   return true;

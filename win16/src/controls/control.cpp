@@ -19,6 +19,13 @@ bool Control::notify(int code) const {
   return alive(self, this);
 }
 
+bool Control::take_focus() {
+  HWND self = hwnd_;
+  if (GetFocus() == self) return true;
+  SetFocus(self);
+  return alive(self, this);
+}
+
 HFONT Control::draw_font() const { return font_ ? font_ : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)); }
 
 bool Control::set_font(HFONT font) {

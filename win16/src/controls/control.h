@@ -30,6 +30,9 @@ class Control : public WindowObject {
   // may destroy the control meanwhile: false then, and nothing of the
   // control may be touched any more.
   bool notify(int code) const;
+  // A click takes the focus before it acts. False when the change of focus
+  // destroyed the control: nothing of it may be touched any more.
+  bool take_focus();
 
   // 0 while the control draws with the system font, as WM_GETFONT reports.
   HFONT font() const { return font_; }
@@ -54,6 +57,11 @@ class Control : public WindowObject {
 // Whether the window still has `self` as its object: a notification or a
 // change of focus may have destroyed the control. Reads nothing of `self`.
 inline bool alive(HWND hwnd, const WindowObject *self) { return IsWindow(hwnd) && window_object(hwnd) == self; }
+
+// A mouse message's point: signed words in lParam.
+inline Point mouse_point(LPARAM lParam) {
+  return {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+}
 
 // WM_GETTEXT's copy: at most size - 1 characters and a NUL; the count copied.
 LRESULT copy_text_out(std::string_view text, WPARAM size, LPARAM buffer);

@@ -68,14 +68,13 @@ LRESULT Edit::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       char_typed(static_cast<char>(wParam));
       return 0;
     case WM_LBUTTONDOWN:
-      mouse_down({static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))},
-                 (wParam & MK_SHIFT) != 0);
+      mouse_down(mouse_point(lParam), (wParam & MK_SHIFT) != 0);
       return 0;
     case WM_LBUTTONDBLCLK:
-      select_word({static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+      select_word(mouse_point(lParam));
       return 0;
     case WM_MOUSEMOVE:
-      mouse_move({static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+      mouse_move(mouse_point(lParam));
       return 0;
     case WM_LBUTTONUP:
       mouse_up();

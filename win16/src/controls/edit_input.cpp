@@ -141,12 +141,7 @@ size_t Edit::pos_from_point(Point p) const {
 }
 
 void Edit::mouse_down(Point p, bool shift) {
-  if (!enabled()) return;
-  HWND self = hwnd();
-  if (GetFocus() != self) {
-    SetFocus(self);
-    if (!alive(self, this)) return;
-  }
+  if (!enabled() || !take_focus()) return;
   size_t pos = pos_from_point(p);
   goal_x_ = -1;
   set_selection(shift ? anchor_ : pos, pos);

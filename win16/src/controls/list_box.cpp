@@ -25,7 +25,7 @@ ListBox::ListBox(HWND hwnd, const CREATESTRUCT &cs) : Control(hwnd), vbar_(hwnd,
 }
 
 LRESULT ListBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
-  Point at{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+  Point at = mouse_point(lParam);
   switch (msg) {
     case WM_CREATE:
       measure();

@@ -46,12 +46,7 @@ void ListBox::char_typed(char c) {
 }
 
 void ListBox::mouse_down(Point p) {
-  if (!enabled()) return;
-  HWND self = hwnd();
-  if (GetFocus() != self) {
-    SetFocus(self);
-    if (!alive(self, this)) return;
-  }
+  if (!enabled() || !take_focus()) return;
   tracking_ = true;
   SetCapture(hwnd());
   select_by_user(item_at(p));
