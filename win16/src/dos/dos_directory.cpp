@@ -22,12 +22,6 @@ struct DirCloser {
   void operator()(DIR *d) const { closedir(d); }
 };
 
-std::optional<std::string> real_path(const std::string &path) {
-  char buf[PATH_MAX];
-  if (!::realpath(path.c_str(), buf)) return std::nullopt;
-  return std::string(buf);
-}
-
 // The entry's attributes and size from its status, or false when DOS
 // cannot show it.
 bool describe(const FolderView &view, int dir_fd, const char *name, DirEntry &e, bool &is_link) {
@@ -51,6 +45,12 @@ bool describe(const FolderView &view, int dir_fd, const char *name, DirEntry &e,
 }
 
 }  // namespace
+
+std::optional<std::string> real_path(const std::string &path) {
+  char buf[PATH_MAX];
+  if (!::realpath(path.c_str(), buf)) return std::nullopt;
+  return std::string(buf);
+}
 
 bool inside(std::string_view path, std::string_view root) {
   if (root == "/") return !path.empty() && path.front() == '/';

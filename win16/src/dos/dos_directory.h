@@ -43,6 +43,10 @@ class ListingCache;
 // cache, when given, keeps the folder's listing for the next time.
 std::optional<DirEntry> find_entry(const FolderView &view, std::string_view dos_name, ListingCache *cache = nullptr);
 
+// The canonical form of a host path, links followed; none when it leads
+// nowhere.
+std::optional<std::string> real_path(const std::string &path);
+
 // Whether the canonical host path lies in the canonical root.
 bool inside(std::string_view path, std::string_view root);
 

@@ -7,8 +7,6 @@ namespace win16::dos {
 
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string upper_filtered(std::string_view s, size_t limit) {
   std::string out;
   for (char c : s) {
@@ -28,6 +26,8 @@ uint32_t fnv1a(std::string_view s) {
 }
 
 }  // namespace
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool is_name_char(char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;

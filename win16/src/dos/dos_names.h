@@ -7,6 +7,9 @@
 
 namespace win16::dos {
 
+// DOS names are upper-cased in ASCII alone.
+char upper(char c);
+
 // Characters a DOS name may carry besides letters and digits. None of them
 // can change the meaning of a line in an initialisation file.
 bool is_name_char(char c);

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,20 +29,12 @@ std::string default_prefix() {
   return "orvanta";
 }
 
-std::optional<std::string> real_path(const std::string &path) {
-  char buf[PATH_MAX];
-  if (!::realpath(path.c_str(), buf)) return std::nullopt;
-  return std::string(buf);
-}
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A label keeps the characters a name may have, and blanks.
 std::string clean_label(std::string_view text) {
   std::string out;
   for (char c : text) {
     if (out.size() == 11) break;
-    if (dos::is_name_char(c) || c == ' ') out += upper(c);
+    if (dos::is_name_char(c) || c == ' ') out += dos::upper(c);
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   while (!out.empty() && out.front() == ' ') out.erase(out.begin());
@@ -97,7 +88,7 @@ void Machine::load_settings() {
     d.letter = letter;
     d.folder = folder.front() == '/' ? folder : prefix_ + "/" + folder;
     auto type = s.types.find(letter);
-    auto canonical = real_path(d.folder);
+    auto canonical = dos::real_path(d.folder);
     // Drive letters are given out once, as the CD-ROM extensions do at boot.
     d.cdrom = (type != s.types.end() && type->second == "cdrom") || (canonical && dos::on_disc_filesystem(*canonical));
     auto label = s.labels.find(letter);
@@ -120,7 +111,7 @@ void Machine::make_windows_directories() {
 }
 
 const Drive *Machine::drive(char letter) const {
-  letter = upper(letter);
+  letter = dos::upper(letter);
   for (const Drive &d : drives_)
     if (d.letter == letter) return &d;
   return nullptr;
@@ -149,12 +140,12 @@ Result<DosLocation> Machine::locate(std::string_view dos_path, bool last_is_patt
   DosLocation loc;
   char letter = 'C';  // the current drive
   if (dos_path.size() >= 2 && dos_path[1] == ':') {
-    letter = upper(dos_path[0]);
+    letter = dos::upper(dos_path[0]);
     dos_path.remove_prefix(2);
   }
   loc.drive = drive(letter);
   if (!loc.drive) return Error{std::string("there is no drive ") + letter + ":"};
-  auto root = real_path(loc.drive->folder);
+  auto root = dos::real_path(loc.drive->folder);
   if (!root) {
     if ((error_mode_ & SEM_FAILCRITICALERRORS) == 0)
       system_.trace().write("critical error", {{"drive", std::string(1, letter) + ":"}, {"error", "not ready"}});
@@ -220,12 +211,12 @@ Result<DosLocation> Machine::locate(std::string_view dos_path, bool last_is_patt
 }
 
 std::string Machine::dos_path_of(const std::string &host_path) const {
-  auto path = real_path(host_path);
+  auto path = dos::real_path(host_path);
   if (!path) return {};
   const Drive *best = nullptr;
   std::string best_root;
   for (const Drive &d : drives_) {
-    auto root = real_path(d.folder);
+    auto root = dos::real_path(d.folder);
     if (root && dos::inside(*path, *root) && root->size() >= best_root.size()) {
       best = &d;
       best_root = *root;

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "dos/dos_names.h"
+
 namespace win16::dos {
 
 namespace {
@@ -27,8 +29,7 @@ std::string lower(std::string_view s) {
 // A drive key is one letter, in either case.
 char drive_letter(std::string_view key) {
   if (key.size() != 1) return 0;
-  char c = key[0];
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  char c = upper(key[0]);
   return c >= 'A' && c <= 'Z' ? c : 0;
 }
 
