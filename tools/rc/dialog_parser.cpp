@@ -58,14 +58,24 @@ std::string parse_text_or_resource(TokenStream &in, bool names_allowed) {
   in.fail_here("expected the control's text, found " + describe(t));
 }
 
-void parse_rect(TokenStream &in, DialogItem &item) {
-  item.x = parse_int16(in, "x");
+void parse_position(TokenStream &in, int16_t &x, int16_t &y) {
+  x = parse_int16(in, "x");
   in.expect_punct(',', "after x");
-  item.y = parse_int16(in, "y");
-  in.expect_punct(',', "after y");
-  item.cx = parse_int16(in, "width");
+  y = parse_int16(in, "y");
+}
+
+void parse_size(TokenStream &in, int16_t &cx, int16_t &cy) {
+  cx = parse_int16(in, "width");
   in.expect_punct(',', "after the width");
-  item.cy = parse_int16(in, "height");
+  cy = parse_int16(in, "height");
+}
+
+// Dialogs and controls alike: x, y, width, height.
+template <typename Box>
+void parse_rect(TokenStream &in, Box &box) {
+  parse_position(in, box.x, box.y);
+  in.expect_punct(',', "after y");
+  parse_size(in, box.cx, box.cy);
 }
 
 DialogItem parse_short_form(TokenStream &in, const ControlKind &kind) {
@@ -78,14 +88,8 @@ DialogItem parse_short_form(TokenStream &in, const ControlKind &kind) {
   item.id = parse_control_id(in);
   in.expect_punct(',', "after the control id");
   if (kind.form == Form::Icon) {
-    item.x = parse_int16(in, "x");
-    in.expect_punct(',', "after x");
-    item.y = parse_int16(in, "y");
-    if (in.accept_punct(',')) {
-      item.cx = parse_int16(in, "width");
-      in.expect_punct(',', "after the width");
-      item.cy = parse_int16(in, "height");
-    }
+    parse_position(in, item.x, item.y);
+    if (in.accept_punct(',')) parse_size(in, item.cx, item.cy);
   } else {
     parse_rect(in, item);
   }
@@ -117,10 +121,6 @@ DialogItem parse_control(TokenStream &in) {
   return item;
 }
 
-std::string dialog_label(const ResourceName &name) {
-  return name.numeric() ? std::to_string(name.id) : name.name;
-}
-
 }  // namespace
 
 void skip_memory_options(TokenStream &in) {
@@ -136,13 +136,7 @@ Dialog parse_dialog(TokenStream &in, ResourceName name) {
   Dialog dialog;
   dialog.name = std::move(name);
   skip_memory_options(in);
-  dialog.x = parse_int16(in, "x");
-  in.expect_punct(',', "after x");
-  dialog.y = parse_int16(in, "y");
-  in.expect_punct(',', "after y");
-  dialog.cx = parse_int16(in, "width");
-  in.expect_punct(',', "after the width");
-  dialog.cy = parse_int16(in, "height");
+  parse_rect(in, dialog);
 
   bool has_style = false;
   for (;;) {
@@ -179,7 +173,7 @@ Dialog parse_dialog(TokenStream &in, ResourceName name) {
   while (!in.accept_end()) {
     const Token &t = in.peek();
     if (t.kind == TokenKind::End)
-      in.fail_here("unexpected end of file in dialog " + dialog_label(dialog.name) + ", expected END");
+      in.fail_here("unexpected end of file in dialog " + dialog.name.label() + ", expected END");
     if (t.is_keyword("CONTROL")) {
       in.next();
       dialog.items.push_back(parse_control(in));

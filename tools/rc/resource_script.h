@@ -14,6 +14,8 @@ struct ResourceName {
   uint16_t id = 0;
   std::string name;  // empty when numeric
   bool numeric() const { return name.empty(); }
+  // How errors name it.
+  std::string label() const { return numeric() ? std::to_string(id) : name; }
 };
 
 struct StringEntry {

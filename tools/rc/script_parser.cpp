@@ -16,7 +16,6 @@ namespace {
 constexpr std::string_view kUnsupportedTypes[] = {"CURSOR", "BITMAP", "MENU", "MENUEX", "ACCELERATORS", "RCDATA",
                                                   "DIALOGEX", "VERSIONINFO", "FONT", "MESSAGETABLE"};
 
-std::string label(const ResourceName &name) { return name.numeric() ? std::to_string(name.id) : name.name; }
 std::string key(const ResourceName &name) { return name.numeric() ? "#" + std::to_string(name.id) : name.name; }
 
 // A number, or a name; names are kept upper-cased, as the classic compiler
@@ -50,19 +49,19 @@ class ScriptParser {
     const Token &type = in_.peek();
     if (type.is_keyword("DIALOG")) {
       in_.next();
-      if (!dialog_names_.insert(key(name)).second) fail_at(where, "dialog " + label(name) + " is defined twice");
+      if (!dialog_names_.insert(key(name)).second) fail_at(where, "dialog " + name.label() + " is defined twice");
       script_.dialogs.push_back(parse_dialog(in_, std::move(name)));
       return;
     }
     if (type.is_keyword("ICON")) {
       in_.next();
-      if (!icon_names_.insert(key(name)).second) fail_at(where, "icon " + label(name) + " is defined twice");
+      if (!icon_names_.insert(key(name)).second) fail_at(where, "icon " + name.label() + " is defined twice");
       return icon(std::move(name));
     }
     for (auto unsupported : kUnsupportedTypes) {
       if (type.is_keyword(unsupported)) in_.fail_here(upper_case(type.text) + " resources are not supported");
     }
-    in_.fail_here("expected a resource type after " + label(name) + ", found " + describe(type));
+    in_.fail_here("expected a resource type after " + name.label() + ", found " + describe(type));
   }
 
   void string_table() {
