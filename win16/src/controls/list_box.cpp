@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gdi/dialog_base_units.h"
-
 namespace win16 {
 namespace {
 
@@ -241,7 +239,7 @@ LRESULT ListBox::set_tab_stops(int n, LPARAM stops) {
 
 std::vector<int16_t> ListBox::tab_stops_in_pixels() const {
   std::vector<int16_t> px;
-  auto convert = [this](int du) { return static_cast<int16_t>(du * base_x_ / 4); };
+  auto convert = [this](int du) { return static_cast<int16_t>(dialog_x_to_pixels(du, units_)); };
   if (tab_stops_.empty()) {
     px.push_back(convert(kDefaultTabStop));
   } else {
@@ -324,7 +322,7 @@ void ListBox::measure() {
   if (!dc.get()) return;
   item_height_ = line_height(dc.get());
   // Tab stops are in dialog units of the list's own font.
-  base_x_ = dialog_base_units(font()).x;
+  units_ = dialog_base_units(font());
 }
 
 void ListBox::fit_integral_height() {

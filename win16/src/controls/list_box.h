@@ -8,6 +8,7 @@
 
 #include "controls/control.h"
 #include "controls/scroll_bar.h"
+#include "gdi/dialog_base_units.h"
 
 namespace win16 {
 
@@ -82,7 +83,7 @@ class ListBox final : public Control {
   bool tracking_ = false;
   bool fitting_height_ = false;
   int item_height_ = 16;
-  int base_x_ = 8;
+  DialogBaseUnits units_{8, 16};  // of the list's own font, for its tab stops
   ScrollBar vbar_;
 };
 

@@ -1,5 +1,5 @@
-// Dialog units: a quarter of the font's average letter width across, an
-// eighth of its height down.
+// The base units that a window's dialog units scale from: its dialog
+// font's, or the system font's.
 #pragma once
 
 #include "gdi/dialog_base_units.h"
@@ -10,8 +10,5 @@ namespace win16 {
 DialogBaseUnits system_base_units();
 // The units of a dialog's own font; the system font's for other windows.
 DialogBaseUnits dialog_units_of(HWND hwnd);
-
-inline int dialog_x_to_pixels(int du, const DialogBaseUnits &u) { return du * u.x / 4; }
-inline int dialog_y_to_pixels(int du, const DialogBaseUnits &u) { return du * u.y / 8; }
 
 }  // namespace win16

@@ -15,4 +15,7 @@ struct DialogBaseUnits {
 // A font that cannot be opened gives the VGA system font's 8 by 16.
 DialogBaseUnits dialog_base_units(HFONT font);
 
+inline int dialog_x_to_pixels(int du, const DialogBaseUnits &u) { return du * u.x / 4; }
+inline int dialog_y_to_pixels(int du, const DialogBaseUnits &u) { return du * u.y / 8; }
+
 }  // namespace win16
