@@ -152,11 +152,7 @@ void Preprocessor::include(const Directive &d, const std::string &path, int dept
   }
   if (depth + 1 >= kMaxIncludeDepth) fail_at(d.where, "includes nest too deeply at \"" + name + "\"");
 
-  std::vector<std::string> candidates;
-  if (!system) candidates.push_back(join_path(folder_of(path), name));
-  for (const auto &dir : files_.include_dirs) candidates.push_back(join_path(dir, name));
-  if (system) candidates.push_back(join_path(folder_of(path), name));
-  for (const auto &candidate : candidates) {
+  for (const auto &candidate : candidate_paths(files_, path, name, system)) {
     if (once_.count(candidate)) return;
     auto text = files_.read(candidate);
     if (!text) continue;

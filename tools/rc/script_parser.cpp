@@ -82,9 +82,7 @@ class ScriptParser {
   void icon(ResourceName name) {
     skip_memory_options(in_);
     Token file = in_.expect_string("the icon's file name");
-    std::vector<std::string> candidates{join_path(folder_of(*file.where.file), file.text)};
-    for (const auto &dir : files_.include_dirs) candidates.push_back(join_path(dir, file.text));
-    for (const auto &path : candidates) {
+    for (const auto &path : candidate_paths(files_, *file.where.file, file.text)) {
       auto bytes = files_.read(path);
       if (!bytes) continue;
       auto image = read_icon_file(*bytes);

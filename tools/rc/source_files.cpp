@@ -32,6 +32,15 @@ SourceFiles memory_files(std::map<std::string, std::string> files) {
   return out;
 }
 
+std::vector<std::string> candidate_paths(const SourceFiles &files, const std::string &naming_file,
+                                         const std::string &name, bool system_name) {
+  std::vector<std::string> out;
+  if (!system_name) out.push_back(join_path(folder_of(naming_file), name));
+  for (const auto &dir : files.include_dirs) out.push_back(join_path(dir, name));
+  if (system_name) out.push_back(join_path(folder_of(naming_file), name));
+  return out;
+}
+
 std::string folder_of(const std::string &path) { return std::filesystem::path(path).parent_path().string(); }
 
 std::string join_path(const std::string &folder, const std::string &name) {
