@@ -51,6 +51,14 @@ void DeviceContext::fill(const Rect &r, uint32_t pixel) {
   });
 }
 
+void DeviceContext::frame(const Rect &r, uint32_t pixel) {
+  if (r.empty()) return;
+  fill({r.left, r.top, r.right, r.top + 1}, pixel);
+  fill({r.left, r.bottom - 1, r.right, r.bottom}, pixel);
+  fill({r.left, r.top + 1, r.left + 1, r.bottom - 1}, pixel);
+  fill({r.right - 1, r.top + 1, r.right, r.bottom - 1}, pixel);
+}
+
 void DeviceContext::xor_fill(const Rect &r, uint32_t mask) {
   each_visible(r, [&](const Rect &piece) {
     for (int y = piece.top; y < piece.bottom; ++y) {

@@ -48,6 +48,8 @@ class DeviceContext {
   void plot(Point p, uint32_t pixel);
   uint32_t read(Point p) const;
   void fill(const Rect &r, uint32_t pixel);
+  // The one-pixel outline just inside r.
+  void frame(const Rect &r, uint32_t pixel);
   void xor_fill(const Rect &r, uint32_t mask);
 
   // Calls f(piece) for each visible piece of `area`.

@@ -16,14 +16,6 @@ win16::Gdi &gdi() { return System::get().gdi(); }
 DeviceContext *find(HDC hdc) { return gdi().dc(hdc); }
 uint32_t pixel(COLORREF c) { return win16::pixel_from_colorref(c); }
 
-void frame(DeviceContext &dc, const Rect &r, uint32_t color) {
-  if (r.empty()) return;
-  dc.fill({r.left, r.top, r.right, r.top + 1}, color);
-  dc.fill({r.left, r.bottom - 1, r.right, r.bottom}, color);
-  dc.fill({r.left, r.top + 1, r.left + 1, r.bottom - 1}, color);
-  dc.fill({r.right - 1, r.top + 1, r.right, r.bottom - 1}, color);
-}
-
 const Pen &selected_pen(DeviceContext &dc) {
   static const Pen kBlack{PS_SOLID, 1, RGB(0, 0, 0)};
   const Pen *pen = gdi().pen(dc.state().pen);
@@ -45,7 +37,7 @@ int WINAPI FrameRect(HDC hdc, const RECT *lprc, HBRUSH hbr) {
   DeviceContext *dc = find(hdc);
   const Brush *brush = gdi().brush(hbr);
   if (!dc || !lprc || !brush) return 0;
-  if (!brush->hollow) frame(*dc, dc->to_device(Rect::from(*lprc)), pixel(brush->color));
+  if (!brush->hollow) dc->frame(dc->to_device(Rect::from(*lprc)), pixel(brush->color));
   return 1;
 }
 
@@ -73,7 +65,7 @@ BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int 
   int w = std::min({pen.width, (r.width() + 1) / 2, (r.height() + 1) / 2});
   if (brush && !brush->hollow) dc->fill(r.inflate(-w, -w), pixel(brush->color));
   if (pen.width > 1 || pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME) {
-    for (int i = 0; i < w; ++i) frame(*dc, r.inflate(-i, -i), pixel(pen.color));
+    for (int i = 0; i < w; ++i) dc->frame(r.inflate(-i, -i), pixel(pen.color));
     return TRUE;
   }
   Point corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};

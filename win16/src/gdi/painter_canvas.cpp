@@ -6,19 +6,17 @@
 
 namespace win16::painter {
 
+namespace {
+uint32_t system_pixel(int color) { return pixel_from_colorref(sys_color(color)); }
+}  // namespace
+
 Canvas::Canvas(HDC hdc) : dc_(System::get().gdi().dc(hdc)) {}
 
 void Canvas::fill(const Rect &r, int color) {
-  if (!r.empty()) dc_->fill(dc_->to_device(r), pixel_from_colorref(sys_color(color)));
+  if (!r.empty()) dc_->fill(dc_->to_device(r), system_pixel(color));
 }
 
-void Canvas::frame(const Rect &r, int color) {
-  if (r.empty()) return;
-  hline(r.left, r.right, r.top, color);
-  hline(r.left, r.right, r.bottom - 1, color);
-  vline(r.left, r.top + 1, r.bottom - 1, color);
-  vline(r.right - 1, r.top + 1, r.bottom - 1, color);
-}
+void Canvas::frame(const Rect &r, int color) { dc_->frame(dc_->to_device(r), system_pixel(color)); }
 
 void Canvas::invert(const Rect &r) { dc_->xor_fill(dc_->to_device(r), 0xFFFFFF); }
 
