@@ -32,10 +32,10 @@ System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
   machine_ = std::make_unique<Machine>(*this);
   backend_->set_screen_size(machine_->display_size());
   profiles_ = std::make_unique<Profiles>(*this);
-  memory_ = std::make_unique<GlobalMemory>(*this);
+  memory_ = std::make_unique<GlobalMemory>();
   modules_ = std::make_unique<Modules>(*this);
   gdi_ = std::make_unique<Gdi>(*this);
-  resources_ = std::make_unique<Resources>(*this);
+  resources_ = std::make_unique<Resources>();
   queue_ = std::make_unique<MessageQueue>(*this);
   windows_ = std::make_unique<WindowManager>(*this);
   help_ = std::make_unique<Help>(*this);

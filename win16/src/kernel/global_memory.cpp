@@ -6,9 +6,6 @@
 
 namespace win16 {
 
-GlobalMemory::GlobalMemory(System &system) : system_(system) {}
-GlobalMemory::~GlobalMemory() = default;
-
 HGLOBAL GlobalMemory::alloc(UINT flags, DWORD size) {
   // A movable block of no bytes is a discarded block: it has a handle but
   // locks to NULL. A fixed one of no bytes cannot be had.

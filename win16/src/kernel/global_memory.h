@@ -11,13 +11,8 @@
 
 namespace win16 {
 
-class System;
-
 class GlobalMemory {
  public:
-  explicit GlobalMemory(System &system);
-  ~GlobalMemory();
-
   // The largest block the 386 enhanced mode would give.
   static constexpr DWORD kMaxBlock = 16u * 1024 * 1024;
 
@@ -36,7 +31,6 @@ class GlobalMemory {
     int locks = 0;
   };
 
-  System &system_;
   HandleTable<Block> blocks_;
 };
 

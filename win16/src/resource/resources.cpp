@@ -25,7 +25,7 @@ const Entry *find_entry(const Entry *entries, size_t count, LPCSTR name_or_id) {
 
 }  // namespace
 
-Resources::Resources(System &system) : system_(system) { attach(kSystemInstance, &win16_system_resources); }
+Resources::Resources() { attach(kSystemInstance, &win16_system_resources); }
 
 Resources::~Resources() = default;
 

@@ -16,8 +16,6 @@ struct Win16IconResource;
 
 namespace win16 {
 
-class System;
-
 class Resources {
  public:
   // The layer's own resources (the stock icons) live under this instance,
@@ -25,7 +23,7 @@ class Resources {
   // handles start above 32, so no module can have it.
   static constexpr HINSTANCE kSystemInstance = 0x0010;
 
-  explicit Resources(System &system);
+  Resources();
   ~Resources();
   Resources(const Resources &) = delete;
   Resources &operator=(const Resources &) = delete;
@@ -70,7 +68,6 @@ class Resources {
 
   const Module *module(HINSTANCE instance) const;
 
-  System &system_;
   std::map<HINSTANCE, Module> modules_;
   HandleTable<Image> images_;
   std::map<const Win16IconResource *, HICON> icon_handles_;
