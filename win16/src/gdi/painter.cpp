@@ -26,8 +26,7 @@ Rect push_button(HDC hdc, const Rect &r, bool pushed, bool is_default) {
   c.fill(face, COLOR_BTNFACE);
   Rect text = face.inflate(-2, -2);
   if (pushed) {
-    c.hline(face.left, face.right, face.top, COLOR_BTNSHADOW);
-    c.vline(face.left, face.top + 1, face.bottom, COLOR_BTNSHADOW);
+    c.pressed_shadow(face);
     return text.offset(1, 1);
   }
   c.bevel(face, 2, 2);

@@ -18,6 +18,11 @@ void Canvas::fill(const Rect &r, int color) {
 
 void Canvas::frame(const Rect &r, int color) { dc_->frame(dc_->to_device(r), system_pixel(color)); }
 
+void Canvas::pressed_shadow(const Rect &face) {
+  hline(face.left, face.right, face.top, COLOR_BTNSHADOW);
+  vline(face.left, face.top + 1, face.bottom, COLOR_BTNSHADOW);
+}
+
 void Canvas::invert(const Rect &r) { dc_->xor_fill(dc_->to_device(r), 0xFFFFFF); }
 
 void Canvas::bevel(const Rect &r, int highlight_depth, int shadow_depth) {

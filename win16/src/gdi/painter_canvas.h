@@ -23,6 +23,9 @@ class Canvas {
   // Highlight along the top and left, shadow along the bottom and right,
   // meeting in a diagonal at the two other corners.
   void bevel(const Rect &r, int highlight_depth, int shadow_depth);
+  // What a pressed face shows instead of its bevel: a one-pixel shadow
+  // along the top and left.
+  void pressed_shadow(const Rect &face);
 
  private:
   DeviceContext *dc_ = nullptr;

@@ -50,8 +50,7 @@ void scroll_arrow(HDC hdc, const Rect &r, Arrow direction, bool pushed, bool ena
   c.fill(face, COLOR_BTNFACE);
   int shift = 0;
   if (pushed) {
-    c.hline(face.left, face.right, face.top, COLOR_BTNSHADOW);
-    c.vline(face.left, face.top + 1, face.bottom, COLOR_BTNSHADOW);
+    c.pressed_shadow(face);
     shift = 1;
   } else {
     c.bevel(face, 1, 2);
