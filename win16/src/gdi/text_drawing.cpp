@@ -71,7 +71,7 @@ int draw_line_text(DeviceContext &dc, const TextPen &pen, Point origin, std::str
     draw_glyph(dc, g, {x, origin.y}, m.ascent, pen.color);
     x += g.advance;
   }
-  if (pen.underline) dc.fill(Rect::from_size(origin.x, origin.y + underline_row(m), width, 1), pen.color);
+  if (pen.underline) draw_underline(dc, pen, origin, width);
   if (pen.strikeout) dc.fill(Rect::from_size(origin.x, origin.y + strikeout_row(m), width, 1), pen.color);
   return width;
 }
