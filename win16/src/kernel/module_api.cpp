@@ -1,9 +1,7 @@
 // LoadLibrary, FreeLibrary, GetProcAddress, GetModuleHandle,
 // GetModuleFileName and GetModuleUsage.
-#include <algorithm>
-#include <cstring>
-
 #include "kernel/modules.h"
+#include "strings/cut_copy.h"
 #include "system.h"
 #include "win16/kernel.h"
 
@@ -28,10 +26,7 @@ HMODULE WINAPI GetModuleHandle(LPCSTR lpszModuleName) {
 int WINAPI GetModuleFileName(HINSTANCE hinst, LPSTR lpszFileName, int cbFileName) {
   const win16::Module *m = System::get().modules().get(hinst);
   if (!m || !lpszFileName || cbFileName <= 0) return 0;
-  size_t n = std::min(m->file_name.size(), static_cast<size_t>(cbFileName - 1));
-  std::memcpy(lpszFileName, m->file_name.data(), n);
-  lpszFileName[n] = '\0';
-  return static_cast<int>(n);
+  return win16::strings::cut_copy(lpszFileName, cbFileName, m->file_name);
 }
 
 int WINAPI GetModuleUsage(HINSTANCE hinst) {

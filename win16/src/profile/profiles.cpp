@@ -9,18 +9,12 @@
 #include "profile/ini_text.h"
 #include "profile/profile_path.h"
 #include "strings/ansi_case.h"
+#include "strings/cut_copy.h"
 #include "system.h"
 
 namespace win16 {
 
 namespace {
-
-int copy_text(char *out, int size, std::string_view text) {
-  size_t n = text.size() < static_cast<size_t>(size - 1) ? text.size() : static_cast<size_t>(size - 1);
-  if (n > 0) std::memcpy(out, text.data(), n);
-  out[n] = '\0';
-  return static_cast<int>(n);
-}
 
 // Names one after another, each with its NUL, and one NUL more at the end.
 // A list too long for the buffer ends with a name cut short and the two
@@ -115,7 +109,7 @@ int Profiles::get_string(const char *file, const char *section, const char *key,
   }
   std::optional<std::string_view> value;
   if (doc) value = doc->find_value(section, key);
-  return copy_text(out, size, value ? *value : std::string_view(fallback ? fallback : ""));
+  return strings::cut_copy(out, size, value ? *value : std::string_view(fallback ? fallback : ""));
 }
 
 UINT Profiles::get_int(const char *file, const char *section, const char *key, int fallback) {
