@@ -4,6 +4,7 @@
 #include "dialog/dialog_focus.h"
 #include "dialog/dialog_state.h"
 #include "dialog/dialog_units.h"
+#include "dialog/register_dialog_class.h"
 #include "resource/resources.h"
 #include "system.h"
 #include "win16.h"
@@ -12,7 +13,6 @@ namespace win16 {
 
 namespace {
 
-constexpr char kDialogClass[] = "#32770";
 // The window is first made this much larger than it will be, so that its
 // frame can be measured whatever the template's size.
 constexpr int kMeasuringSlack = 100;

@@ -15,7 +15,7 @@ void register_dialog_class() {
   wc.hCursor = LoadCursor(0, IDC_ARROW);
   // No background brush: DefDlgProc erases with what WM_CTLCOLOR gives.
   wc.hbrBackground = 0;
-  wc.lpszClassName = "#32770";
+  wc.lpszClassName = kDialogClass;
   RegisterClass(&wc);
 }
 
