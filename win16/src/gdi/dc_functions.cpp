@@ -1,7 +1,12 @@
 // A device context's modes, colours, clipping, saved states and origin.
+#include <optional>
+#include <type_traits>
+#include <utility>
+
 #include "gdi/gdi.h"
 #include "system.h"
 
+using win16::DcState;
 using win16::DeviceContext;
 using win16::Point;
 using win16::Rect;
@@ -9,47 +14,48 @@ using win16::System;
 
 namespace {
 DeviceContext *find(HDC hdc) { return System::get().gdi().dc(hdc); }
-DWORD pack(Point p) { return static_cast<DWORD>(MAKELONG(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y))); }
+
+// One of the context's settings; nothing for a handle that is no context.
+template <typename T>
+std::optional<T> setting(HDC hdc, T DcState::*field) {
+  DeviceContext *dc = find(hdc);
+  if (!dc) return std::nullopt;
+  return dc->state().*field;
+}
+
+// Changes a setting and answers the one it replaced.
+template <typename T>
+std::optional<T> replace(HDC hdc, T DcState::*field, std::type_identity_t<T> value) {
+  DeviceContext *dc = find(hdc);
+  if (!dc) return std::nullopt;
+  return std::exchange(dc->state().*field, value);
+}
+
+// A point as the API answers one: two signed words; 0 without a context.
+DWORD packed(std::optional<Point> p) {
+  if (!p) return 0;
+  return static_cast<DWORD>(MAKELONG(static_cast<int16_t>(p->x), static_cast<int16_t>(p->y)));
+}
 }  // namespace
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF clrref) {
-  DeviceContext *dc = find(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF previous = dc->state().text_color;
-  dc->state().text_color = clrref & 0xFFFFFF;
-  return previous;
+  return replace(hdc, &DcState::text_color, clrref & 0xFFFFFF).value_or(CLR_INVALID);
 }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF clrref) {
-  DeviceContext *dc = find(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF previous = dc->state().bk_color;
-  dc->state().bk_color = clrref & 0xFFFFFF;
-  return previous;
+  return replace(hdc, &DcState::bk_color, clrref & 0xFFFFFF).value_or(CLR_INVALID);
 }
 
 int WINAPI SetBkMode(HDC hdc, int fnBkMode) {
-  DeviceContext *dc = find(hdc);
-  if (!dc || (fnBkMode != TRANSPARENT && fnBkMode != OPAQUE)) return 0;
-  int previous = dc->state().bk_mode;
-  dc->state().bk_mode = fnBkMode;
-  return previous;
+  if (fnBkMode != TRANSPARENT && fnBkMode != OPAQUE) return 0;
+  return replace(hdc, &DcState::bk_mode, fnBkMode).value_or(0);
 }
 
-COLORREF WINAPI GetTextColor(HDC hdc) {
-  DeviceContext *dc = find(hdc);
-  return dc ? dc->state().text_color : CLR_INVALID;
-}
+COLORREF WINAPI GetTextColor(HDC hdc) { return setting(hdc, &DcState::text_color).value_or(CLR_INVALID); }
 
-COLORREF WINAPI GetBkColor(HDC hdc) {
-  DeviceContext *dc = find(hdc);
-  return dc ? dc->state().bk_color : CLR_INVALID;
-}
+COLORREF WINAPI GetBkColor(HDC hdc) { return setting(hdc, &DcState::bk_color).value_or(CLR_INVALID); }
 
-int WINAPI GetBkMode(HDC hdc) {
-  DeviceContext *dc = find(hdc);
-  return dc ? dc->state().bk_mode : 0;
-}
+int WINAPI GetBkMode(HDC hdc) { return setting(hdc, &DcState::bk_mode).value_or(0); }
 
 int WINAPI IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
   DeviceContext *dc = find(hdc);
@@ -83,28 +89,10 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
   return dc && dc->restore(nSavedDC) ? TRUE : FALSE;
 }
 
-DWORD WINAPI SetViewportOrg(HDC hdc, int x, int y) {
-  DeviceContext *dc = find(hdc);
-  if (!dc) return 0;
-  Point previous = dc->state().viewport;
-  dc->state().viewport = {x, y};
-  return pack(previous);
-}
+DWORD WINAPI SetViewportOrg(HDC hdc, int x, int y) { return packed(replace(hdc, &DcState::viewport, Point{x, y})); }
 
-DWORD WINAPI GetViewportOrg(HDC hdc) {
-  DeviceContext *dc = find(hdc);
-  return dc ? pack(dc->state().viewport) : 0;
-}
+DWORD WINAPI GetViewportOrg(HDC hdc) { return packed(setting(hdc, &DcState::viewport)); }
 
-DWORD WINAPI MoveTo(HDC hdc, int x, int y) {
-  DeviceContext *dc = find(hdc);
-  if (!dc) return 0;
-  Point previous = dc->state().position;
-  dc->state().position = {x, y};
-  return pack(previous);
-}
+DWORD WINAPI MoveTo(HDC hdc, int x, int y) { return packed(replace(hdc, &DcState::position, Point{x, y})); }
 
-DWORD WINAPI GetCurrentPosition(HDC hdc) {
-  DeviceContext *dc = find(hdc);
-  return dc ? pack(dc->state().position) : 0;
-}
+DWORD WINAPI GetCurrentPosition(HDC hdc) { return packed(setting(hdc, &DcState::position)); }
