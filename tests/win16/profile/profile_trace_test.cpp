@@ -29,5 +29,21 @@ TEST_F(ProfileTraceTest, EachWriteIsTracedAndThePasswordNeverIs) {
   EXPECT_EQ(bytes("control.ini"), "[ScreenSaver]\r\nPassword=S3CR3T\r\n");
 }
 
+TEST_F(ProfileTraceTest, ARefusedWriteIsTracedWithWhyAndThePasswordStaysHidden) {
+  WritePrivateProfileString("ScreenSaver", "Password", "S3CR3T\r\n", "control.ini");
+  WritePrivateProfileString("Screen Saver.Orvanta", "Mute=1", nullptr, "control.ini");
+  WritePrivateProfileString("[Orvanta]", nullptr, nullptr, "control.ini");
+
+  std::string trace = trace_text();
+  const std::string why = R"x( error="refused: the name or value would change other lines")x";
+  const std::string expected[] = {
+      R"x(profile file="C:\\WINDOWS\\control.ini" section="ScreenSaver" key="Password" value="(hidden)")x" + why,
+      R"x(profile file="C:\\WINDOWS\\control.ini" section="Screen Saver.Orvanta" key="Mute=1" deleted=1)x" + why,
+      R"x(profile file="C:\\WINDOWS\\control.ini" section="[Orvanta]" deleted=1)x" + why,
+  };
+  for (const std::string &line : expected) EXPECT_NE(trace.find(line), std::string::npos) << "missing: " << line;
+  EXPECT_EQ(trace.find("S3CR3T"), std::string::npos) << trace;
+}
+
 }  // namespace
 }  // namespace test

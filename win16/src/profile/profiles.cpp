@@ -151,19 +151,19 @@ BOOL Profiles::write(const Location &where, std::string_view section, const char
     else done = store_.write_value(where.host_path, section, key, value ? std::optional<std::string_view>(value) : std::nullopt);
   }
 
-  Trace &trace = system_.trace();
-  const std::string &file = where.dos_path;
+  // What was asked, then how it went: nothing more when it worked.
+  auto note = [&](auto... outcome) {
+    Trace &trace = system_.trace();
+    TraceField file{"file", where.dos_path}, in{"section", section}, deleted{"deleted", 1};
+    if (!key) trace.write("profile", {file, in, deleted, outcome...});
+    else if (!value) trace.write("profile", {file, in, TraceField{"key", key}, deleted, outcome...});
+    else trace.write("profile", {file, in, TraceField{"key", key}, TraceField{"value", shown}, outcome...});
+  };
   if (done) {
-    if (!key) trace.write("profile", {{"file", file}, {"section", section}, {"deleted", 1}});
-    else if (!value) trace.write("profile", {{"file", file}, {"section", section}, {"key", key}, {"deleted", 1}});
-    else trace.write("profile", {{"file", file}, {"section", section}, {"key", key}, {"value", shown}});
+    note();
     return TRUE;
   }
-  if (!key) trace.write("profile", {{"file", file}, {"section", section}, {"deleted", 1}, {"error", done.error()}});
-  else if (!value)
-    trace.write("profile", {{"file", file}, {"section", section}, {"key", key}, {"deleted", 1}, {"error", done.error()}});
-  else
-    trace.write("profile", {{"file", file}, {"section", section}, {"key", key}, {"value", shown}, {"error", done.error()}});
+  note(TraceField{"error", done.error()});
   return FALSE;
 }
 
