@@ -17,6 +17,22 @@ namespace {
 win16::WindowManager &wm() { return System::get().windows(); }
 Window *window(HWND h) { return wm().get(h); }
 
+// The window's extra bytes at offset, as a value of type T; false when the
+// bytes are not all there.
+template <typename T>
+bool read_extra(const Window &w, int offset, T &out) {
+  if (offset < 0 || static_cast<size_t>(offset) + sizeof(T) > w.extra.size()) return false;
+  std::memcpy(&out, w.extra.data() + offset, sizeof(T));
+  return true;
+}
+
+template <typename T>
+bool write_extra(Window &w, int offset, T value) {
+  if (offset < 0 || static_cast<size_t>(offset) + sizeof(T) > w.extra.size()) return false;
+  std::memcpy(w.extra.data() + offset, &value, sizeof(T));
+  return true;
+}
+
 void copy_text(const std::string &text, LPSTR out, int cap) {
   if (!out || cap <= 0) return;
   size_t n = std::min(text.size(), static_cast<size_t>(cap - 1));
@@ -166,10 +182,8 @@ LONG WINAPI GetWindowLong(HWND hwnd, int offset) {
     case GWL_EXSTYLE: return static_cast<LONG>(w->ex_style);
     default: break;
   }
-  if (offset < 0 || static_cast<size_t>(offset) + 4 > w->extra.size()) return 0;
-  LONG v;
-  std::memcpy(&v, w->extra.data() + offset, 4);
-  return v;
+  LONG v = 0;
+  return read_extra(*w, offset, v) ? v : 0;
 }
 
 LONG WINAPI SetWindowLong(HWND hwnd, int offset, LONG value) {
@@ -181,9 +195,7 @@ LONG WINAPI SetWindowLong(HWND hwnd, int offset, LONG value) {
     case GWL_EXSTYLE: w->ex_style = static_cast<DWORD>(value); return old;
     default: break;
   }
-  if (offset < 0 || static_cast<size_t>(offset) + 4 > w->extra.size()) return 0;
-  std::memcpy(w->extra.data() + offset, &value, 4);
-  return old;
+  return write_extra(*w, offset, value) ? old : 0;
 }
 
 WORD WINAPI GetWindowWord(HWND hwnd, int offset) {
@@ -195,10 +207,8 @@ WORD WINAPI GetWindowWord(HWND hwnd, int offset) {
     case GWW_HINSTANCE: return w->instance;
     default: break;
   }
-  if (offset < 0 || static_cast<size_t>(offset) + 2 > w->extra.size()) return 0;
-  WORD v;
-  std::memcpy(&v, w->extra.data() + offset, 2);
-  return v;
+  WORD v = 0;
+  return read_extra(*w, offset, v) ? v : 0;
 }
 
 WORD WINAPI SetWindowWord(HWND hwnd, int offset, WORD value) {
@@ -211,9 +221,7 @@ WORD WINAPI SetWindowWord(HWND hwnd, int offset, WORD value) {
     case GWW_HWNDPARENT: if (!w->is_child()) w->owner = value; return old;
     default: break;
   }
-  if (offset < 0 || static_cast<size_t>(offset) + 2 > w->extra.size()) return 0;
-  std::memcpy(w->extra.data() + offset, &value, 2);
-  return old;
+  return write_extra(*w, offset, value) ? old : 0;
 }
 
 int WINAPI GetClassName(HWND hwnd, LPSTR out, int cap) {
