@@ -165,6 +165,20 @@ TEST(SaverModeTest, ShuffleNeverPlaysTheSameEntryTwiceInARow) {
   EXPECT_EQ(run.player_calls().front(), "OA_AUDIO 0") << "muted";
 }
 
+// With shuffle on and no other entry enabled, the last one played plays
+// again rather than the saver never starting anything.
+TEST(SaverModeTest, ShuffleWithOnlyTheLastPlayedEntryEnabledPlaysItAgain) {
+  SaverRun run;
+  run.cd_file("A.OA");
+  run.cd_file("B.OA");
+  run.control_ini("[Screen Saver.Orvanta]\r\nShuffle=1\r\nLastPlayed=0\r\nB.OA=1\r\n");
+  run.player_yields(30);
+  run.run("/s", "wait 200\nkey Esc\n");
+  auto opened = run.opened();
+  ASSERT_GE(opened.size(), 3u);
+  for (const auto &p : opened) EXPECT_EQ(p, "E:\\A.OA");
+}
+
 TEST(SaverModeTest, EveryEntryDisabledPlaysNothingAndWritesNothing) {
   SaverRun run;
   run.cd_file("A.OA");

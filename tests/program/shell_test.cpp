@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "playback/catalogue.h"
 #include "playback/player_library.h"
+#include "playback/settings.h"
 #include "playback/scheduler.h"
 #include "playback/shared_strings.h"
 #include "shell/shell.h"
@@ -148,6 +150,21 @@ TEST_F(ShellTest, WaitingInputStopsATickAfterOneStep) {
     DispatchMessage(&m);
   }
   EXPECT_TRUE(IsWindow(saverWindow));
+}
+
+// A scan after the disc went finds no help file there, and keeps no path
+// to the one the earlier scan found.
+TEST_F(ShellTest, ARescanWithoutTheDiscForgetsItsHelpFile) {
+  std::string cd = temp_dir() + "/cd";
+  std::ofstream(cd + "/OABROWSE.HLP") << "help";
+  LoadSharedStrings();
+  LoadSettingsAndCatalogue();
+  EXPECT_STREQ(theSettings.browseHelpPath, "E:\\oabrowse.hlp");
+  EXPECT_EQ(theCatalogue.count, 3);
+  fs::remove_all(cd);
+  LoadSettingsAndCatalogue();
+  EXPECT_STREQ(theSettings.browseHelpPath, "");
+  EXPECT_EQ(theCatalogue.count, 0);
 }
 
 }  // namespace
