@@ -1,7 +1,7 @@
 // The saver window: black, topmost, the whole screen. Its timer drives the
 // scheduler in short steps; the first input ends the saver.
 #include "messages/left_messages.h"
-#include "password/unlock_prompt.h"
+#include "password/password_dialogs.h"
 #include "playback/catalogue.h"
 #include "playback/player_library.h"
 #include "playback/scheduler.h"
