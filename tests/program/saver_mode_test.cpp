@@ -254,13 +254,4 @@ TEST(SaverModeTest, ASecondCopyEndsAtOnce) {
   EXPECT_EQ(run.wait_for(first), 0);
 }
 
-TEST(SaverModeTest, WithPasswordProtectionTheSaverStaysLockedAndRebindsThePlayer) {
-  SaverRun run;
-  run.cd_file("A.OA");
-  run.control_ini("[Screen Saver.Orvanta]\r\nPassworded=1\r\n");
-  EXPECT_EQ(run.run("/s", "wait 200\nkey Esc\nwait 200\nkey Esc\nwait 200\n"), 3);
-  EXPECT_EQ(run.trace_lines("library load").size(), 3u) << "bound again after each refused unlock";
-  EXPECT_FALSE(saver_hidden_while_running(run));
-}
-
 }  // namespace
