@@ -158,13 +158,14 @@ void HeadlessBackend::act(const ScriptStep &step) {
       click_at(at->first, at->second, step.kind == K::ClickControl ? 1 : 2);
       break;
     }
-    case K::Select: {
+    case K::Select:
+    case K::DoubleClickItem: {
       auto at = host_ ? host_->list_item_center(step.id, step.item) : std::nullopt;
       if (!at) {
         fail(step, "no line " + std::to_string(step.item) + " in list box " + std::to_string(step.id));
         break;
       }
-      click_at(at->first, at->second, 1);
+      click_at(at->first, at->second, step.kind == K::Select ? 1 : 2);
       break;
     }
     case K::Screenshot:

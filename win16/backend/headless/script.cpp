@@ -127,8 +127,13 @@ Result<std::vector<ScriptStep>> parse_script(std::string_view text, std::string_
         return fail("click takes X Y or a control id");
       }
     } else if (verb == "dblclick") {
-      if (w.size() != 1 || !number(w[0], step.id)) return fail("dblclick takes a control id");
-      step.kind = ScriptStep::Kind::DoubleClickControl;
+      if (w.size() == 2 && number(w[0], step.id) && number(w[1], step.item) && step.item >= 0) {
+        step.kind = ScriptStep::Kind::DoubleClickItem;
+      } else if (w.size() == 1 && number(w[0], step.id)) {
+        step.kind = ScriptStep::Kind::DoubleClickControl;
+      } else {
+        return fail("dblclick takes a control id, or a list box id and a line number");
+      }
     } else if (verb == "select") {
       if (w.size() != 2 || !number(w[0], step.id) || !number(w[1], step.item) || step.item < 0)
         return fail("select takes a list box id and a line number");

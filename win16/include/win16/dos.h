@@ -82,6 +82,9 @@ int dos_ferror(DOSFILE *file);
 int dos_fclose(DOSFILE *file);
 // 0, or -1 when the file is not there or may not be deleted.
 int dos_remove(const char *path);
+// 0, or -1 when the old name names no file, the new one is taken or on
+// another drive, or either folder may not be written.
+int dos_rename(const char *old_path, const char *new_path);
 
 // The calendar time, in seconds since 1970, as the machine's clock gives it.
 int32_t dos_time(int32_t *timer);
