@@ -1,6 +1,8 @@
 #include "support/saver_run.h"
 
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,8 +107,26 @@ int SaverRun::start(const std::string &command_line, const std::string &script, 
   for (auto &a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // A file-size limit is inherited: set it around the spawn, with SIGXFSZ
+  // ignored so that a write past it fails instead of killing the program.
+  struct rlimit saved {};
+  struct sigaction saved_action {};
+  if (file_size_limit_ > 0) {
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit limited = saved;
+    limited.rlim_cur = static_cast<rlim_t>(file_size_limit_);
+    setrlimit(RLIMIT_FSIZE, &limited);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &saved_action);
+  }
   pid_t pid = 0;
-  if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  int spawned = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data());
+  if (file_size_limit_ > 0) {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &saved_action, nullptr);
+  }
+  if (spawned != 0) return -1;
   return pid;
 }
 

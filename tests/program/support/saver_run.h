@@ -25,6 +25,8 @@ class SaverRun {
   void player(const std::string &variant);
   void player_yields(int n) { yields_ = n; }
   void env(const std::string &name, const std::string &value);
+  // No file the program writes may grow past this many bytes.
+  void file_size_limit(long bytes) { file_size_limit_ = bytes; }
 
   int run(const std::string &command_line, const std::string &script);
   // Starts a run and returns at once; wait_for() collects its exit code.
@@ -41,7 +43,8 @@ class SaverRun {
 
  private:
   std::string root_;
-  int yields_ = 12000;  // a little over two ticks an animation
+  int yields_ = 12000;
+  long file_size_limit_ = 0;  // a little over two ticks an animation
   std::vector<std::pair<std::string, std::string>> env_;
 };
 
