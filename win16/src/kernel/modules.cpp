@@ -10,6 +10,7 @@
 #include "dos/machine.h"
 #include "kernel/instance_lock.h"
 #include "kernel/library_search.h"
+#include "kernel/shared_object_check.h"
 #include "resource/resources.h"
 #include "system.h"
 #include "win16/resource_table.h"
@@ -106,12 +107,16 @@ HINSTANCE Modules::load_library(std::string_view name) {
     return found;
   }
 
+  auto refused = [&](std::string_view why) {
+    system_.trace().write("library load",
+                          {{"name", name}, {"path", canonical}, {"result", kNotALibrary}, {"error", why}});
+    return kNotALibrary;
+  };
+  if (auto whole = check_shared_object(canonical); !whole.ok()) return refused(whole.error());
   void *object = dlopen(canonical.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!object) {
     const char *why = dlerror();
-    system_.trace().write("library load",
-                          {{"name", name}, {"path", canonical}, {"result", kNotALibrary}, {"error", why ? why : ""}});
-    return kNotALibrary;
+    return refused(why ? why : "");
   }
   auto m = std::make_unique<Module>();
   m->kind = Module::Kind::Library;
