@@ -225,9 +225,15 @@ std::string Machine::dos_path_of(const std::string &host_path) const {
   if (!best) return {};
   std::string out = std::string(1, best->letter) + ":";
   std::string_view rest = std::string_view(*path).substr(best_root == "/" ? 0 : best_root.size());
+  // A name's alias depends on what else its folder holds.
+  dos::FolderView view{best_root, best_root, best->cdrom};
   for (std::string_view part : split_path(rest)) {
     if (part.empty()) continue;
-    out += "\\" + dos::dos_name(part);
+    auto listing = listings_->list(view);
+    auto it = std::find_if(listing->entries.begin(), listing->entries.end(),
+                           [&](const dos::DirEntry &e) { return e.host_name == part; });
+    out += "\\" + (it != listing->entries.end() ? it->dos_name : dos::dos_name(part));
+    view.folder += (view.folder == "/" ? "" : "/") + std::string(part);
   }
   if (out.size() == 2) out += "\\";
   return out;
