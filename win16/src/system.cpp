@@ -29,7 +29,12 @@ System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
     : backend_(std::move(backend)), config_(std::move(config)) {
   instance = this;
   trace_ = std::make_unique<Trace>(config_.trace_path, [this] { return backend_->now_ms(); });
-  machine_ = std::make_unique<Machine>(*this);
+  try {
+    machine_ = std::make_unique<Machine>(*this);
+  } catch (...) {
+    instance = nullptr;
+    throw;
+  }
   backend_->set_screen_size(machine_->display_size());
   profiles_ = std::make_unique<Profiles>(*this);
   memory_ = std::make_unique<GlobalMemory>();

@@ -11,6 +11,7 @@
 #include "common/trace.h"
 #include "dos/directory_search.h"
 #include "dos/dos_names.h"
+#include "dos/folder_trust.h"
 #include "dos/listing_cache.h"
 #include "dos/machine_settings.h"
 #include "dos/mount_table.h"
@@ -61,10 +62,25 @@ Machine::Machine(System &system)
       listings_(std::make_unique<dos::ListingCache>()),
       files_(std::make_unique<dos::OpenFiles>()) {
   prefix_ = system.config().prefix.empty() ? default_prefix() : system.config().prefix;
-  std::error_code ec;
-  std::filesystem::create_directories(prefix_, ec);
+  dos::make_folders(prefix_, 0700);
+  // machine.ini says where the drives are, so it is read only from a prefix
+  // that no one else can have written.
+  refuse_untrusted(prefix_, "the prefix folder");
   load_settings();
   make_windows_directories();
+  for (const auto &[dir, what] : {std::pair{windows_directory(), "the Windows directory"},
+                                  std::pair{system_directory(), "the system directory"}}) {
+    if (auto loc = locate(dir); loc.ok() && loc->entry) refuse_untrusted(loc->host, what);
+  }
+  // The folder LoadLibrary searches last, as it finds it.
+  const std::string &program = system.config().program_path;
+  std::string program_folder = std::filesystem::path(program).parent_path().string();
+  if (!program.empty() && !program_folder.empty()) refuse_untrusted(program_folder, "the program's folder");
+}
+
+void Machine::refuse_untrusted(const std::string &folder, std::string_view what) const {
+  if (auto trusted = dos::check_folder_trusted(folder, what); !trusted.ok())
+    throw StartRefused("will not start: " + trusted.error());
 }
 
 Machine::~Machine() = default;
@@ -102,11 +118,10 @@ void Machine::load_settings() {
 
 void Machine::make_windows_directories() {
   const Drive *c = drive('C');
-  std::error_code ec;
-  std::filesystem::create_directories(c->folder, ec);
+  dos::make_folders(c->folder, 0755);
   for (const std::string &dir : {windows_directory(), system_directory()}) {
     auto loc = locate(dir);
-    if (loc.ok() && !loc->entry) std::filesystem::create_directory(loc->host, ec);
+    if (loc.ok() && !loc->entry) mkdir(loc->host.c_str(), 0755);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -65,7 +66,8 @@ HINSTANCE Modules::register_program(const std::string &host_path) {
   for (char c : module_name(host_path))
     if (dos::is_name_char(c)) lock_name += c;
   if (!lock_name.empty()) {
-    lock_ = std::make_unique<InstanceLock>(system_.machine().prefix() + "/locks", lock_name);
+    lock_ = std::make_unique<InstanceLock>(
+        instance_lock_folder(system_.machine().prefix(), std::getenv("XDG_RUNTIME_DIR")), lock_name);
     // The other copy's handle only has to be one that no module of this
     // copy has.
     auto other = std::make_unique<Module>();
