@@ -1,6 +1,5 @@
 // dos_fopen, dos_fread, dos_fwrite, dos_ferror and dos_fclose.
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -8,7 +7,6 @@
 #include <optional>
 
 #include "common/trace.h"
-#include "dos/dos_directory.h"
 #include "dos/file_access.h"
 #include "dos/machine.h"
 #include "dos/open_files.h"
@@ -21,7 +19,7 @@ namespace {
 
 struct Mode {
   std::string host;  // for fdopen
-  int flags;         // for open, without O_CREAT
+  int flags;         // for open_located
   bool writes;
   bool creates;
 };
@@ -44,34 +42,6 @@ std::optional<Mode> parse_mode(std::string_view mode) {
   m.flags = (plus ? O_RDWR : m.writes ? O_WRONLY : O_RDONLY) | (mode[0] == 'w' ? O_TRUNC : 0) |
             (mode[0] == 'a' ? O_APPEND : 0);
   return m;
-}
-
-// Opens the located file as the mode asks. A file that is there is opened
-// by its real path, which a link inside the drive leads to, and one that is
-// not is made new: neither open goes through a link put in its place since
-// the file was looked up, nor takes a file made there meanwhile.
-std::FILE *open_host(const win16::DosLocation &loc, const Mode &m) {
-  std::string path = loc.host;
-  int flags = m.flags | O_NOFOLLOW | O_CLOEXEC;
-  if (loc.entry) {
-    auto real = win16::dos::real_path(loc.host);
-    if (!real || !win16::dos::inside(*real, loc.view.root)) {
-      errno = ENOENT;
-      return nullptr;
-    }
-    path = *real;
-  } else {
-    flags |= O_CREAT | O_EXCL;
-  }
-  int fd = open(path.c_str(), flags, 0666);
-  if (fd < 0) return nullptr;
-  std::FILE *stream = fdopen(fd, m.host.c_str());
-  if (!stream) {
-    int why = errno;
-    close(fd);
-    errno = why;
-  }
-  return stream;
 }
 
 const char *errno_text(int e) {
@@ -111,7 +81,7 @@ DOSFILE *dos_fopen(const char *path, const char *mode) {
   } else if (loc->entry->attrib & _A_SUBDIR) {
     error = EACCES;
   }
-  std::FILE *stream = error ? nullptr : open_host(*loc, *m);
+  std::FILE *stream = error ? nullptr : win16::dos::open_located(*loc, m->flags, m->host.c_str());
   if (!error && !stream) error = errno;
   if (m && m->writes) {
     system.trace().write("file open", {{"path", loc.ok() ? loc->dos_path : std::string(path)},
