@@ -64,7 +64,9 @@ Machine::Machine(System &system)
   prefix_ = system.config().prefix.empty() ? default_prefix() : system.config().prefix;
   dos::make_folders(prefix_, 0700);
   // machine.ini says where the drives are, so it is read only from a prefix
-  // that no one else can have written.
+  // that no one else can have written; and by its real path, so that a link
+  // to it cannot be turned elsewhere once it has been checked.
+  if (auto real = dos::real_path(prefix_)) prefix_ = *real;
   refuse_untrusted(prefix_, "the prefix folder");
   load_settings();
   make_windows_directories();
