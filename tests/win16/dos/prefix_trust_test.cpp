@@ -91,8 +91,9 @@ TEST_F(PrefixTrustTest, AFolderOfAnotherUserIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can make a folder that belongs to another user";
   const passwd *nobody = getpwnam("nobody");
   if (!nobody) GTEST_SKIP() << "there is no user nobody to own the folder";
+  int n = 0;
   for (const char *owned : {"p", "p/drive_c/WINDOWS/SYSTEM"}) {
-    std::string base = temp_dir() + "/" + std::to_string(std::hash<std::string>{}(owned));
+    std::string base = temp_dir() + "/case" + std::to_string(n++);
     make(base + "/" + owned, 0755);
     make(base + "/p", 0755);
     ASSERT_EQ(chown((base + "/" + owned).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
