@@ -130,7 +130,8 @@ TEST_F(PrefixTrustTest, TheProgramSaysWhyOnOneLineAndDoesNotStart) {
     if (f) std::fclose(f);
     return text;
   }();
-  EXPECT_EQ(err, "will not start: the prefix folder " + prefix + " can be written by others than its owner (mode 0777)\n");
+  EXPECT_EQ(err, "will not start: the prefix folder " + prefix +
+                     " can be written by others than its owner (mode 0777)\n");
   EXPECT_FALSE(std::filesystem::exists(prefix + "/machine.ini"));
 }
 

@@ -17,7 +17,8 @@ namespace {
 std::vector<std::string> find_names(const std::string &pattern) {
   std::vector<std::string> out;
   find_t f{};
-  for (unsigned r = _dos_findfirst(pattern.c_str(), _A_NORMAL, &f); r == 0; r = _dos_findnext(&f)) out.push_back(f.name);
+  for (unsigned r = _dos_findfirst(pattern.c_str(), _A_NORMAL, &f); r == 0; r = _dos_findnext(&f))
+    out.push_back(f.name);
   return out;
 }
 

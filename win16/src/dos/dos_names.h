@@ -24,6 +24,8 @@ std::string fit_83(std::string_view host_name);
 // then wider hashes in place of the stem's last letters; empty once there
 // are no more.
 std::string alias_83(std::string_view host_name, uint64_t attempt = 0);
+// How many values of one width of hash are tried before the next width,
+// so that a folder full of one stem does not try every value of each.
 inline constexpr uint64_t kAliasTries = 1024;
 
 // What DOS calls the host name alone: fit_83, else its first alias_83. In

@@ -29,7 +29,8 @@ Result<void> check_folder_trusted(const std::string &path, std::string_view what
     struct stat st {};
     const std::string name = folder.string();
     if (stat(name.c_str(), &st) != 0) return Error{"cannot check " + name + ", for " + std::string(what) + " " + path};
-    std::string where = first ? std::string(what) + " " + name : name + " (above " + std::string(what) + " " + path + ")";
+    std::string where =
+        first ? std::string(what) + " " + name : name + " (above " + std::string(what) + " " + path + ")";
     if (st.st_uid != me && st.st_uid != 0)
       return Error{where + " belongs to another user (uid " + std::to_string(st.st_uid) + ")"};
     bool others_write = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
