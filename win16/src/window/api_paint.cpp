@@ -60,8 +60,8 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT *ps) {
   *ps = PAINTSTRUCT{};
   ps->hdc = dc;
   ps->rcPaint = update.to_api();
-  ps->fErase = TRUE;
-  if (erase && dc) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, dc, 0) ? FALSE : TRUE;
+  // TRUE only while an erase was asked for and WM_ERASEBKGND did not do it.
+  if (erase) ps->fErase = dc && SendMessage(hwnd, WM_ERASEBKGND, dc, 0) ? FALSE : TRUE;
   return dc;
 }
 
