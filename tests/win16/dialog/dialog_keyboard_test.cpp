@@ -153,13 +153,31 @@ TEST_F(DialogKeyboardTest, DmSetDefIdChoosesWhatEnterPresses) {
   finish(dlg);
 }
 
-TEST_F(DialogKeyboardTest, EnterInAMultiLineEditStartsANewLineAndTabStillMovesOn) {
-  HWND dlg = run(IDD_MULTILINE, "type one\nkey Enter\ntype two\n");
-  EXPECT_TRUE(events().empty()) << events().front();
-  EXPECT_EQ(SendDlgItemMessage(dlg, IDC_NOTES, EM_GETLINECOUNT, 0, 0), 2);
-  script("key Tab\n");
-  run_script_on(dlg);
-  EXPECT_EQ(focus_id(), IDOK);
+TEST_F(DialogKeyboardTest, EnterInAMultiLineEditPressesTheDefaultButtonUnlessTheEditWantsIt) {
+  struct Case {
+    const char *steps;
+    int edit;
+    int lines;
+    std::vector<std::string> commands;
+  } cases[] = {
+      {"type one\nkey Enter\n", IDC_NOTES, 1, {"dlg:WM_COMMAND(1)"}},
+      {"type one\nkeydown Ctrl\nkey Enter\nkeyup Ctrl\ntype two\n", IDC_NOTES, 2, {}},
+      {"key Tab\ntype one\nkey Enter\ntype two\n", IDC_LINES, 2, {}},
+      // A read-only message field: Enter there answers the dialog with OK.
+      {"key Tab\nkey Tab\nkey Enter\n", IDC_MESSAGE, 1, {"dlg:WM_COMMAND(1)"}},
+  };
+  for (const auto &c : cases) {
+    HWND dlg = run(IDD_MULTILINE, c.steps);
+    EXPECT_EQ(focus_id(), c.edit) << c.steps;
+    EXPECT_EQ(SendDlgItemMessage(dlg, c.edit, EM_GETLINECOUNT, 0, 0), c.lines) << c.steps;
+    EXPECT_EQ(events(), c.commands) << c.steps;
+    finish(dlg);
+  }
+}
+
+TEST_F(DialogKeyboardTest, TabLeavesAMultiLineEdit) {
+  HWND dlg = run(IDD_MULTILINE, "key Tab\ntype one\nkey Tab\n");
+  EXPECT_EQ(focus_id(), IDC_MESSAGE);
   finish(dlg);
 }
 

@@ -268,12 +268,13 @@ void Edit::set_read_only(bool read_only_now) {
 
 LRESULT Edit::dialog_code(LPARAM msg) const {
   LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-  if (!multiline()) return code;
-  // A multi-line edit takes Enter for a new line; other keys stay the
-  // dialog manager's.
+  // In a dialog Enter presses the default button; a multi-line edit keeps
+  // it for a new line only with ES_WANTRETURN, or as Ctrl+Enter.
   const auto *m = reinterpret_cast<const MSG *>(msg);
-  bool enter = !m || ((m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_RETURN);
-  return enter ? code | DLGC_WANTALLKEYS : code;
+  bool enter = m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_RETURN;
+  if (!enter || !multiline()) return code;
+  bool wanted = (style() & ES_WANTRETURN) || GetKeyState(VK_CONTROL) < 0;
+  return wanted ? code | DLGC_WANTMESSAGE : code;
 }
 
 }  // namespace win16

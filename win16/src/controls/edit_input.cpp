@@ -72,7 +72,8 @@ void Edit::char_typed(char c) {
     }
     return;
   }
-  if (u == '\r') {
+  // Ctrl+Enter types a line feed where Enter types a carriage return.
+  if (u == '\r' || u == '\n') {
     if (multiline()) replace_selection("\r\n", true);
     return;
   }
