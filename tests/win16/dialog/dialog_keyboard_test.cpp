@@ -181,6 +181,47 @@ TEST_F(DialogKeyboardTest, TabLeavesAMultiLineEdit) {
   finish(dlg);
 }
 
+TEST_F(DialogKeyboardTest, AutomaticRadioButtonsAreChosenAsTheKeyboardReachesThem) {
+  struct Case {
+    const char *steps;
+    int checked_before;  // 0: none
+    int focus;
+    int checked;
+    std::vector<std::string> commands;
+  } cases[] = {
+      // Tab enters the group at its checked button, and leaves the group
+      // whole, though every button in it is a tab stop.
+      {"key Tab\n", IDC_GREEN, IDC_GREEN, IDC_GREEN, {}},
+      {"key Tab\nkey Tab\n", IDC_GREEN, IDOK, IDC_GREEN, {}},
+      {"keydown Shift\nkey Tab\nkey Tab\nkey Tab\nkeyup Shift\n", IDC_GREEN, IDC_GREEN, IDC_GREEN, {}},
+      {"key Tab\nkeydown Shift\nkey Tab\nkeyup Shift\n", IDC_GREEN, IDC_NAME, IDC_GREEN, {}},
+      // The arrows choose the button they move to.
+      {"key Tab\nkey Down\n", IDC_GREEN, IDC_BLUE, IDC_BLUE, {"dlg:WM_COMMAND(403)"}},
+      {"key Tab\nkey Up\n", IDC_GREEN, IDC_RED, IDC_RED, {"dlg:WM_COMMAND(401)"}},
+      {"key Tab\nkey Down\nkey Down\n", IDC_GREEN, IDC_RED, IDC_RED,
+       {"dlg:WM_COMMAND(403)", "dlg:WM_COMMAND(401)"}},
+      // In a group where nothing is chosen, the button Tab reaches is.
+      {"key Tab\n", 0, IDC_RED, IDC_RED, {"dlg:WM_COMMAND(401)"}},
+      // A mnemonic or a click chooses a button once.
+      {"keydown Alt\nkey B\nkeyup Alt\n", IDC_GREEN, IDC_BLUE, IDC_BLUE, {"dlg:WM_COMMAND(403)"}},
+      {"click 403\n", IDC_GREEN, IDC_BLUE, IDC_BLUE, {"dlg:WM_COMMAND(403)"}},
+  };
+  for (const auto &c : cases) {
+    HWND dlg = make_dialog(IDD_RADIOS, 0, note_commands);
+    ASSERT_TRUE(dlg);
+    if (c.checked_before) CheckRadioButton(dlg, IDC_RED, IDC_BLUE, c.checked_before);
+    ShowWindow(dlg, SW_SHOWNORMAL);
+    events().clear();
+    script(c.steps);
+    run_script_on(dlg);
+    EXPECT_EQ(focus_id(), c.focus) << c.steps;
+    for (int id : {IDC_RED, IDC_GREEN, IDC_BLUE})
+      EXPECT_EQ(IsDlgButtonChecked(dlg, id), id == c.checked ? BST_CHECKED : BST_UNCHECKED) << c.steps << " " << id;
+    EXPECT_EQ(events(), c.commands) << c.steps;
+    finish(dlg);
+  }
+}
+
 TEST_F(DialogKeyboardTest, SystemKeysReachTheDialogAsSystemCommandsItMayClaim) {
   struct Case {
     const char *steps;
