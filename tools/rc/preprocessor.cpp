@@ -15,7 +15,7 @@ constexpr int kMaxIncludeDepth = 32;
 // use another twice over: both are bounded, so that no script can exhaust
 // the stack or the memory.
 constexpr size_t kMaxMacroDepth = 256;
-constexpr size_t kMaxTokens = 1000000;
+constexpr size_t kMaxTokens = 250000;
 
 // C sources and headers contribute only their preprocessor lines.
 bool is_c_file(const std::string &path) {
