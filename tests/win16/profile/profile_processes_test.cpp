@@ -60,5 +60,35 @@ TEST_F(ProfileProcessesTest, TwoWritersOfOtherKeysKeepEveryKey) {
   EXPECT_EQ(count_keys(text, 'b', 1000), 1000);
 }
 
+TEST_F(ProfileProcessesTest, AWriterKilledPartWayLeavesTheOldFileOrAWholeNewOne) {
+  // Long lines, so that the kill can fall inside the writing of one file.
+  const std::string padding(4000, 'p');
+  put("shared.ini", "[Keys]\r\n");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t writer = child([&] {
+    for (int i = 0;; ++i) {
+      std::string key = "k" + std::to_string(i);
+      WritePrivateProfileString("Keys", key.c_str(), padding.c_str(), "shared.ini");
+      WritePrivateProfileString(nullptr, nullptr, nullptr, "shared.ini");
+      if (i == 20) (void)!write(ready[1], "x", 1);
+    }
+  });
+  char x;
+  ASSERT_EQ(read(ready[0], &x, 1), 1);
+  kill(writer, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  close(ready[0]);
+  close(ready[1]);
+
+  // Every key from the first to the last the file holds, each whole.
+  std::string text = bytes("shared.ini").value_or("");
+  std::string expected = "[Keys]\r\n";
+  for (int i = 0; expected.size() < text.size(); ++i) expected += "k" + std::to_string(i) + "=" + padding + "\r\n";
+  EXPECT_GE(text.size(), 21 * padding.size());
+  EXPECT_TRUE(text == expected) << "the file is not one a writer left whole: " << text.size() << " bytes";
+}
+
 }  // namespace
 }  // namespace test
