@@ -1,5 +1,7 @@
 // One key read from a large control.ini: cold, with the parsed file dropped
-// before each read, and cached, as a program reading key after key sees it.
+// before each read, and cached, as a program reading key after key sees it;
+// a burst of writes, the rewrite that follows, and the memory a large file
+// takes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -16,6 +18,7 @@
 
 #include "backend/headless/headless_backend.h"
 #include "dos/machine.h"
+#include "profile/profiles.h"
 #include "system.h"
 #include "win16/profile.h"
 
@@ -102,6 +105,19 @@ void BM_LastPlayedBurst(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_LastPlayedBurst)->Unit(benchmark::kMillisecond);
+
+// What the burst costs later, once a second: one rewrite of the file
+// under its lock, flushed to the disk and renamed into place.
+void BM_FlushOneChange(benchmark::State &state) {
+  control_ini();
+  int i = 0;
+  for (auto _ : state) {
+    std::string value = std::to_string(i++ % 7);
+    WritePrivateProfileString("Screen Saver.Orvanta", "LastPlayed", value.c_str(), "control.ini");
+    if (!win16::System::get().profiles().flush_all()) state.SkipWithError("the flush failed");
+  }
+}
+BENCHMARK(BM_FlushOneChange)->Unit(benchmark::kMillisecond);
 
 // Peak memory of reading and then writing one key of a large control.ini,
 // beyond the memory in use before, in a child process of its own so that
