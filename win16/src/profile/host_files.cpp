@@ -111,6 +111,23 @@ Result<FileContents> HostFiles::read(const std::string &path) const {
   return out;
 }
 
+bool HostFiles::holds(const std::string &path, std::string_view bytes) const {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  struct stat st;
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  char piece[65536];
+  size_t at = 0;
+  for (;;) {
+    ssize_t n = ::read(fd.get(), piece, sizeof piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return at == bytes.size();
+    if (at + static_cast<size_t>(n) > bytes.size() || std::memcmp(piece, bytes.data() + at, static_cast<size_t>(n)) != 0)
+      return false;
+    at += static_cast<size_t>(n);
+  }
+}
+
 Result<FileLock> HostFiles::lock(const std::string &path) {
   std::string name = beside(path).hidden(".lock");
   // Never a link: the lock file is opened, and made, where it is named.

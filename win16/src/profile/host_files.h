@@ -61,6 +61,9 @@ class HostFiles {
   virtual FileStamp stamp(const std::string &path) const;
   // A missing file reads as empty, with a stamp that says so.
   virtual Result<FileContents> read(const std::string &path) const;
+  // Whether the file holds exactly these bytes: read in pieces, so that a
+  // cache can check its copy without making a second one.
+  bool holds(const std::string &path, std::string_view bytes) const;
   // Whether a cache may learn of changes from the folder's change notices
   // rather than by looking at the file at every read.
   virtual bool notices_changes() const { return true; }

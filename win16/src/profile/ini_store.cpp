@@ -60,15 +60,9 @@ Result<IniStore::Entry *> IniStore::current(const std::string &path) {
   // fall between the two.
   bool watched = watch_folder_of(path);
   FileStamp now = files_->stamp(path);
-  std::optional<Result<FileContents>> fresh;
   if (it != entries_.end() && it->second.doc && it->second.stamp == now) {
     Entry &entry = it->second;
-    if (!entry.recent) {
-      entry.quiet = watched;
-      return &entry;
-    }
-    fresh = files_->read(path);
-    if (*fresh && (*fresh)->stamp == now && (*fresh)->bytes == entry.doc->bytes()) {
+    if (!entry.recent || files_->holds(path, entry.doc->bytes())) {
       entry.recent = changed_lately(now);
       entry.quiet = watched;
       return &entry;
@@ -77,7 +71,7 @@ Result<IniStore::Entry *> IniStore::current(const std::string &path) {
   if (it == entries_.end()) it = entries_.emplace(path, Entry{}).first;
   Entry &entry = it->second;
   entry.doc.reset();
-  Result<FileContents> read = fresh ? std::move(*fresh) : files_->read(path);
+  Result<FileContents> read = files_->read(path);
   Result<std::unique_ptr<IniDocument>> doc = read ? IniDocument::parse(std::move(read->bytes)) : Error{read.error()};
   if (!doc) {
     // Not kept, unless changes wait for it: the next read tries the disk again.

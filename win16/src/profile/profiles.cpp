@@ -1,5 +1,6 @@
 #include "profile/profiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
