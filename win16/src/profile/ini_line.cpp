@@ -10,9 +10,21 @@ std::string_view value_as_read(std::string_view v) {
   return v;
 }
 
+namespace {
+
+// find_first_of looks each byte up in the set with a call of its own; a
+// file is read line by line, so this is the reader's inner loop.
+size_t line_end(std::string_view bytes, size_t at) {
+  for (size_t i = at; i < bytes.size(); ++i)
+    if (bytes[i] == '\n' || bytes[i] == '\r') return i;
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 IniLine line_at(std::string_view bytes, size_t at) {
   IniLine line;
-  size_t stop = bytes.find_first_of("\r\n", at);
+  size_t stop = line_end(bytes, at);
   if (stop == std::string_view::npos) {
     line.text = bytes.substr(at);
   } else {
