@@ -74,6 +74,10 @@ class System {
   void set_exit_code(int code) { exit_code_ = code; }
   int exit_code() const { return exit_code_; }
 
+  // A signal that asks the process to end, once caught, ends it here: the
+  // message queue's waits call this.
+  void end_if_signalled();
+
   // Ends the process at once with this code, as the run ends a program
   // that waits for input a script will never give.
   [[noreturn]] void terminate(int exit_code);
