@@ -20,11 +20,6 @@ LRESULT Edit::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       scroll_to_caret();
       invalidate();
       return 0;
-    case WM_PAINT:
-      paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_GETDLGCODE:
       return dialog_code(lParam);
     case WM_SETTEXT:
@@ -34,39 +29,6 @@ LRESULT Edit::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return copy_text_out(text_, wParam, lParam);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(text_.size());
-    case WM_SETFONT:
-      if (set_font(static_cast<HFONT>(wParam))) {
-        widths_known_ = false;
-        relayout();
-        scroll_to_caret();
-        if (LOWORD(lParam)) invalidate();
-      }
-      return 0;
-    case WM_GETFONT:
-      return font();
-    case WM_ENABLE:
-      invalidate();
-      return 0;
-    case WM_SETFOCUS:
-      focused_ = true;
-      invalidate();
-      notify(EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      cancel_tracking();
-      focused_ = false;
-      invalidate();
-      notify(EN_KILLFOCUS);
-      return 0;
-    case WM_CANCELMODE:
-      cancel_tracking();
-      return 0;
-    case WM_KEYDOWN:
-      key_down(wParam);
-      return 0;
-    case WM_CHAR:
-      char_typed(static_cast<char>(wParam));
-      return 0;
     case WM_LBUTTONDOWN:
       mouse_down(mouse_point(lParam), (wParam & MK_SHIFT) != 0);
       return 0;
@@ -137,8 +99,20 @@ LRESULT Edit::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       set_read_only(wParam != 0);
       return TRUE;
     default:
-      return default_proc(msg, wParam, lParam);
+      return default_handling(msg, wParam, lParam);
   }
+}
+
+void Edit::focus_changed() {
+  invalidate();
+  notify(focused() ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
+void Edit::font_changed(bool redraw) {
+  widths_known_ = false;
+  relayout();
+  scroll_to_caret();
+  if (redraw) invalidate();
 }
 
 LRESULT Edit::nc_create(WPARAM wParam, LPARAM lParam) {
@@ -268,12 +242,13 @@ void Edit::set_read_only(bool read_only_now) {
 
 LRESULT Edit::dialog_code(LPARAM msg) const {
   LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-  if (!multiline()) return code;
-  // A multi-line edit takes Enter for a new line; other keys stay the
-  // dialog manager's.
+  // In a dialog Enter presses the default button; a multi-line edit keeps
+  // it for a new line only with ES_WANTRETURN, or as Ctrl+Enter.
   const auto *m = reinterpret_cast<const MSG *>(msg);
-  bool enter = !m || ((m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_RETURN);
-  return enter ? code | DLGC_WANTALLKEYS : code;
+  bool enter = m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_RETURN;
+  if (!enter || !multiline()) return code;
+  bool wanted = (style() & ES_WANTRETURN) || GetKeyState(VK_CONTROL) < 0;
+  return wanted ? code | DLGC_WANTMESSAGE : code;
 }
 
 }  // namespace win16
