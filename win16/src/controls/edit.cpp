@@ -8,6 +8,14 @@ Edit::Edit(HWND hwnd, const CREATESTRUCT &cs) : Control(hwnd) {
   if ((cs.style & ES_MULTILINE) && (cs.style & WS_VSCROLL)) vbar_.emplace(hwnd, this);
 }
 
+Edit::~Edit() { forget(text_); }
+
+void Edit::forget(std::string &text) const {
+  if (!password_char_) return;
+  volatile char *p = text.data();
+  for (size_t i = 0; i < text.capacity(); ++i) p[i] = 0;
+}
+
 LRESULT Edit::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
@@ -127,6 +135,7 @@ LRESULT Edit::nc_create(WPARAM wParam, LPARAM lParam) {
 
 void Edit::set_text(std::string_view text) {
   if (text != text_ || anchor_ || caret_ || scroll_x_ || top_line_) {
+    forget(text_);
     text_ = text;
     anchor_ = caret_ = 0;
     scroll_x_ = 0;
@@ -155,9 +164,14 @@ void Edit::replace_selection(std::string_view text, bool by_user) {
   }
   std::string candidate = text_;
   candidate.replace(a, b - a, insert);
-  if (!insert.empty() && !fits(candidate)) return refuse(by_user);
+  forget(insert);
+  if (!insert.empty() && !fits(candidate)) {
+    forget(candidate);
+    return refuse(by_user);
+  }
   bool change = a != b || !insert.empty();
   if (change) {
+    forget(text_);
     text_ = std::move(candidate);
     anchor_ = caret_ = a + insert.size();
     modified_ = true;
@@ -165,6 +179,7 @@ void Edit::replace_selection(std::string_view text, bool by_user) {
     scroll_to_caret();
     invalidate();
   }
+  forget(candidate);
   if (full && !notify(EN_MAXTEXT)) return;
   if (change) changed();
 }
@@ -177,6 +192,11 @@ void Edit::refuse(bool beep) {
 void Edit::erase(size_t from, size_t to) {
   if (from >= to) return;
   text_.erase(from, to - from);
+  if (password_char_) {
+    // What the erase moved down still lies past the new end.
+    volatile char *p = text_.data();
+    for (size_t i = text_.size() + 1; i < text_.capacity(); ++i) p[i] = 0;
+  }
   anchor_ = caret_ = from;
   modified_ = true;
   relayout();

@@ -22,6 +22,7 @@ class Edit final : public Control {
   static constexpr size_t kMaximumLimit = 65535;
 
   Edit(HWND hwnd, const CREATESTRUCT &cs);
+  ~Edit() override;
 
   LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -51,6 +52,8 @@ class Edit final : public Control {
   void set_limit(size_t limit) { limit_ = limit; }
   void set_password_char(char c);
   void set_read_only(bool read_only);
+  // A password field leaves none of its text behind in memory it gives up.
+  void forget(std::string &text) const;
 
   // ---- layout and scrolling (edit_view.cpp) ----
   void relayout();

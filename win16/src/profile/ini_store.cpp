@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "profile/secret_memory.h"
+
 namespace win16::profile {
 
 namespace {
@@ -83,6 +85,7 @@ Result<IniStore::Entry *> IniStore::current(const std::string &path) {
   entry.recent = changed_lately(read->stamp);
   entry.quiet = watched;
   entry.doc = std::move(doc.value());
+  if (holds_password(*entry.doc)) keep_out_of_core_dumps();
   return &entry;
 }
 
@@ -114,6 +117,7 @@ Result<void> IniStore::write_value(const std::string &path, std::string_view sec
   auto entry = writable(path);
   if (!entry) return Error{entry.error()};
   Entry &e = *entry.value();
+  if (value && is_saver_password(section, key)) keep_out_of_core_dumps();
   if (value) e.changes.set(section, key, *value);
   else e.changes.remove_key(section, key);
   changed(e, now);
