@@ -3,7 +3,9 @@
 //
 // A walk of a folder that has not changed since the last search reads its
 // kept listing; the second benchmark changes the folder before each walk,
-// so that every entry's status is read again.
+// so that every entry's status is read again. The long-name walk is of
+// files whose names do not fit 8.3, so that each listing gives out 10,000
+// aliases.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <utime.h>
@@ -21,13 +23,13 @@ namespace {
 
 class Machine10k {
  public:
-  Machine10k() {
+  explicit Machine10k(const char *name_format = "/anim%04d.oa") {
     char pattern[] = "/tmp/orvanta-bench-XXXXXX";
     dir_ = mkdtemp(pattern);
     std::filesystem::create_directories(dir_ + "/prefix/drive_c/MANY");
     for (int i = 0; i < 10000; ++i) {
       char name[32];
-      std::snprintf(name, sizeof name, "/anim%04d.oa", i);
+      std::snprintf(name, sizeof name, name_format, i);
       std::ofstream(dir_ + "/prefix/drive_c/MANY" + name) << i;
     }
     win16::SystemConfig config;
@@ -72,5 +74,18 @@ void BM_FindWalk10000AfterChange(benchmark::State &state) {
   state.counters["files"] = static_cast<double>(found);
 }
 BENCHMARK(BM_FindWalk10000AfterChange)->Unit(benchmark::kMillisecond);
+
+void BM_FindWalk10000LongNamesAfterChange(benchmark::State &state) {
+  Machine10k machine("/animation number %04d.oa");
+  long found = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    utime(machine.folder().c_str(), nullptr);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(found = walk());
+  }
+  state.counters["files"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FindWalk10000LongNamesAfterChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace

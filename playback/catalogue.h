@@ -6,7 +6,8 @@
 #include "win16.h"
 
 #define MaxAnimations 50
-// The size unit of sizeTenths: a tenth of a (binary) megabyte, rounded.
+// The size unit of sizeTenths: a tenth of a (binary) megabyte; sizes are
+// truncated to whole units, so a file under 100 KB counts as 0.
 #define SIZE_UNIT 102400L
 
 typedef struct AnimationEntry {

@@ -11,6 +11,11 @@ namespace rc {
 namespace {
 
 constexpr int kMaxIncludeDepth = 32;
+// Expansion recurses once for each macro inside another, and a macro may
+// use another twice over: both are bounded, so that no script can exhaust
+// the stack or the memory.
+constexpr size_t kMaxMacroDepth = 256;
+constexpr size_t kMaxTokens = 250000;
 
 // C sources and headers contribute only their preprocessor lines.
 bool is_c_file(const std::string &path) {
@@ -85,12 +90,15 @@ void Preprocessor::emit(const Token &token, std::vector<std::string> &expanding,
         macro.body = tokens_of(macro.text, macro.where);
         macro.lexed = true;
       }
+      if (expanding.size() >= kMaxMacroDepth) fail_at(use, "macro " + token.text + " nests too deeply");
       expanding.push_back(token.text);
       for (const Token &t : macro.body) emit(t, expanding, use);
       expanding.pop_back();
       return;
     }
   }
+  if (out_.size() >= kMaxTokens)
+    fail_at(use, "macros expand the script past " + std::to_string(kMaxTokens) + " tokens");
   Token t = token;
   t.where = use;
   out_.push_back(std::move(t));

@@ -40,7 +40,14 @@ int main(int argc, char **argv) {
   config.trace_path = env("ORVANTA_TRACE");
   config.program_path = argc > 0 ? argv[0] : "";
   config.program_resources = &win16_module_resources;
-  win16::System &system = win16::System::boot(std::move(backend.value()), std::move(config));
+  win16::System *booted = nullptr;
+  try {
+    booted = &win16::System::boot(std::move(backend.value()), std::move(config));
+  } catch (const win16::StartRefused &refused) {
+    std::fprintf(stderr, "%s\n", refused.what());
+    return 2;
+  }
+  win16::System &system = *booted;
 
   int result = WinMain(system.program_instance(), system.previous_instance(), command_line.data(), SW_SHOWNORMAL);
   system.set_exit_code(result);

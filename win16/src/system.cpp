@@ -1,5 +1,9 @@
 #include "system.h"
 
+#include <signal.h>
+#include <stdlib.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,13 +27,50 @@ std::unique_ptr<System> running;
 // The system under construction or running; set before the subsystems are
 // made, since they call the API while they start.
 System *instance = nullptr;
+
+// The signals that ask a process to end, which it may catch.
+constexpr int kEndSignals[] = {SIGHUP, SIGINT, SIGTERM};
+volatile std::sig_atomic_t end_signal = 0;
+
+void note_end_signal(int signal) { end_signal = signal; }
+
+// Every way out through exit(), a return from main included, comes by
+// here before the static objects go, the system among them: the code is
+// the one the process ends with, whoever called exit.
+void note_exit_code(int code, void *) {
+  if (instance) instance->set_exit_code(code);
+}
+
+void hook_process_end() {
+  static bool hooked = false;
+  if (hooked) return;
+  hooked = true;
+  on_exit(note_exit_code, nullptr);
+  for (int signal : kEndSignals) {
+    struct sigaction now {};
+    // A signal the process was started to ignore stays ignored.
+    if (sigaction(signal, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+    struct sigaction caught {};
+    caught.sa_handler = note_end_signal;
+    sigemptyset(&caught.sa_mask);
+    // A second one ends the process at once, whatever it is doing.
+    caught.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigaction(signal, &caught, nullptr);
+  }
+}
 }  // namespace
 
 System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
     : backend_(std::move(backend)), config_(std::move(config)) {
   instance = this;
+  hook_process_end();
   trace_ = std::make_unique<Trace>(config_.trace_path, [this] { return backend_->now_ms(); });
-  machine_ = std::make_unique<Machine>(*this);
+  try {
+    machine_ = std::make_unique<Machine>(*this);
+  } catch (...) {
+    instance = nullptr;
+    throw;
+  }
   backend_->set_screen_size(machine_->display_size());
   profiles_ = std::make_unique<Profiles>(*this);
   memory_ = std::make_unique<GlobalMemory>();
@@ -49,6 +90,8 @@ System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
 System::~System() {
   // Windows go first: their destruction still sends messages.
   windows_->destroy_all();
+  // The settings the program wrote reach the disk before the trace says it ended.
+  profiles_->flush_all();
   trace_->write("exit", {{"code", exit_code_}});
   help_.reset();
   windows_.reset();
@@ -81,6 +124,19 @@ System &System::get() {
     std::abort();
   }
   return *instance;
+}
+
+void System::end_if_signalled() {
+  int signal = end_signal;
+  if (!signal) return;
+  // What the program wrote is kept; then the signal ends the process as it
+  // would have, without the rest of an orderly exit.
+  profiles_->flush_all();
+  trace_->write("exit", {{"signal", signal}});
+  trace_->flush();
+  std::fflush(nullptr);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 void System::terminate(int exit_code) {

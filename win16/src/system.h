@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "backend/backend.h"
@@ -25,6 +26,12 @@ class GlobalMemory;
 class Profiles;
 class Help;
 
+// Thrown while the system is made when it must not start; what() is the
+// one line that tells the user why.
+struct StartRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 struct SystemConfig {
   std::string trace_path;            // empty: no trace
   std::string program_path;          // host path of the running program
@@ -42,7 +49,8 @@ class System {
   System(const System &) = delete;
   System &operator=(const System &) = delete;
 
-  // Makes the running system; there is at most one at a time.
+  // Makes the running system; there is at most one at a time. Throws
+  // StartRefused, with none running then.
   static System &boot(std::unique_ptr<backend::Backend> backend, SystemConfig config);
   static void shutdown();
   static System &get();
@@ -65,6 +73,10 @@ class System {
   HINSTANCE previous_instance() const;
   void set_exit_code(int code) { exit_code_ = code; }
   int exit_code() const { return exit_code_; }
+
+  // A signal that asks the process to end, once caught, ends it here: the
+  // message queue's waits call this.
+  void end_if_signalled();
 
   // Ends the process at once with this code, as the run ends a program
   // that waits for input a script will never give.

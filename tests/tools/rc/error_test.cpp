@@ -31,6 +31,23 @@ std::string png_icon() {
 
 const std::string kDialog = "1 DIALOG 0, 0, 10, 10\nBEGIN\n";
 
+// Macros A0 to A<n>, each naming the next, and a use of the first.
+std::string macro_chain(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += "#define A" + std::to_string(i) + " A" + std::to_string(i + 1) + "\n";
+  return text + "STRINGTABLE { A0 \"a\" }\n";
+}
+
+// Macros B0 to B<n>, each naming the next twice: 2^n tokens.
+std::string macro_doubling(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) {
+    std::string next = "B" + std::to_string(i + 1);
+    text += "#define B" + std::to_string(i) + " " + next + " " + next + "\n";
+  }
+  return text + "#define B" + std::to_string(n) + " 1\nSTRINGTABLE { B0 \"a\" }\n";
+}
+
 const ErrorCase kErrors[] = {
     {"unknown style", {{"test.rc", "1 DIALOG 0, 0, 10, 10\nSTYLE WS_POPUP | FOO\nBEGIN\nEND\n"}}, "",
      "test.rc:2: unknown style FOO"},
@@ -74,6 +91,10 @@ const ErrorCase kErrors[] = {
     {"#else without #ifdef", {{"test.rc", "\n#else\n"}}, "", "test.rc:2: #else without #ifdef"},
     {"#endif without #ifdef", {{"test.rc", "#endif\n"}}, "", "test.rc:1: #endif without #ifdef"},
     {"#ifdef without #endif", {{"test.rc", "\n#ifdef X\n\n"}}, "", "test.rc:2: #ifdef without #endif"},
+    {"macros nested past the stack's depth", {{"test.rc", macro_chain(300)}}, "",
+     "test.rc:301: macro A256 nests too deeply"},
+    {"macros that double and double again", {{"test.rc", macro_doubling(30)}}, "",
+     "test.rc:32: macros expand the script past 250000 tokens"},
     {"#if", {{"test.rc", "#if 0\n#endif\n"}}, "", "test.rc:1: #if is not supported; use #ifdef or #ifndef"},
     {"#error", {{"test.rc", "#error stop here\n"}}, "", "test.rc:1: #error stop here"},
     {"unknown directive", {{"test.rc", "#frobnicate\n"}}, "", "test.rc:1: unknown directive #frobnicate"},

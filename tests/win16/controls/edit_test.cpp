@@ -339,24 +339,61 @@ TEST_F(EditTest, TheMousePlacesTheCaretAndDraggingSelects) {
 
 TEST_F(EditTest, DialogCodes) {
   MSG enter{0, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  MSG enter_char{0, WM_CHAR, '\r', 0, 0, {}};
   MSG tab{0, WM_KEYDOWN, VK_TAB, 0, 0, {}};
   const LRESULT base = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
   HWND single = field();
-  HWND multi = memo();
+  HWND wants_return = memo();
+  HWND multi = make("EDIT", "", ES_MULTILINE | WS_BORDER, 10, 100, 200, 80, 5);
   struct Case {
     const char *name;
     HWND edit;
     const MSG *msg;
+    bool ctrl;
     LRESULT code;
   } cases[] = {
-      {"single line", single, nullptr, base},
-      {"single line, Enter", single, &enter, base},
-      {"multi-line", multi, nullptr, base | DLGC_WANTALLKEYS},
-      {"multi-line, Enter", multi, &enter, base | DLGC_WANTALLKEYS},
-      {"multi-line, Tab", multi, &tab, base},
+      {"single line", single, nullptr, false, base},
+      {"single line, Enter", single, &enter, false, base},
+      {"single line, Ctrl+Enter", single, &enter, true, base},
+      // A query without a message claims no key.
+      {"ES_WANTRETURN", wants_return, nullptr, false, base},
+      {"ES_WANTRETURN, Enter", wants_return, &enter, false, base | DLGC_WANTMESSAGE},
+      {"ES_WANTRETURN, Enter's character", wants_return, &enter_char, false, base | DLGC_WANTMESSAGE},
+      {"ES_WANTRETURN, Tab", wants_return, &tab, false, base},
+      {"multi-line, Enter", multi, &enter, false, base},
+      {"multi-line, Ctrl+Enter", multi, &enter, true, base | DLGC_WANTMESSAGE},
+      {"multi-line, Ctrl+Tab", multi, &tab, true, base},
   };
-  for (const auto &c : cases)
+  for (const auto &c : cases) {
+    if (c.ctrl) run("keydown Ctrl\n");
     EXPECT_EQ(send(c.edit, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(c.msg)), c.code) << c.name;
+    if (c.ctrl) run("keyup Ctrl\n");
+  }
+}
+
+TEST_F(EditTest, EnterAndCtrlEnterStartANewLineOfAMultiLineEditOnly) {
+  struct Case {
+    const char *name;
+    DWORD style;
+    const char *steps;
+    const char *text;
+  } cases[] = {
+      {"multi-line, Enter", ES_MULTILINE, "type a\nkey Enter\ntype b\n", "a\r\nb"},
+      {"multi-line, Ctrl+Enter", ES_MULTILINE, "type a\nkeydown Ctrl\nkey Enter\nkeyup Ctrl\ntype b\n", "a\r\nb"},
+      {"single line, Enter", ES_AUTOHSCROLL, "type a\nkey Enter\ntype b\n", "ab"},
+  };
+  for (const auto &c : cases) {
+    HWND e = make("EDIT", "", c.style | WS_BORDER, 10, 10, 200, 80, 6);
+    SetFocus(e);
+    run(c.steps);
+    EXPECT_EQ(text_of(e), c.text) << c.name;
+    // A line feed, which Windows types for Ctrl+Enter, starts a line too.
+    if (c.style & ES_MULTILINE) {
+      send(e, WM_CHAR, '\n');
+      EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 3) << c.name;
+    }
+    DestroyWindow(e);
+  }
 }
 
 }  // namespace

@@ -153,14 +153,73 @@ TEST_F(DialogKeyboardTest, DmSetDefIdChoosesWhatEnterPresses) {
   finish(dlg);
 }
 
-TEST_F(DialogKeyboardTest, EnterInAMultiLineEditStartsANewLineAndTabStillMovesOn) {
-  HWND dlg = run(IDD_MULTILINE, "type one\nkey Enter\ntype two\n");
-  EXPECT_TRUE(events().empty()) << events().front();
-  EXPECT_EQ(SendDlgItemMessage(dlg, IDC_NOTES, EM_GETLINECOUNT, 0, 0), 2);
-  script("key Tab\n");
-  run_script_on(dlg);
-  EXPECT_EQ(focus_id(), IDOK);
+TEST_F(DialogKeyboardTest, EnterInAMultiLineEditPressesTheDefaultButtonUnlessTheEditWantsIt) {
+  struct Case {
+    const char *steps;
+    int edit;
+    int lines;
+    std::vector<std::string> commands;
+  } cases[] = {
+      {"type one\nkey Enter\n", IDC_NOTES, 1, {"dlg:WM_COMMAND(1)"}},
+      {"type one\nkeydown Ctrl\nkey Enter\nkeyup Ctrl\ntype two\n", IDC_NOTES, 2, {}},
+      {"key Tab\ntype one\nkey Enter\ntype two\n", IDC_LINES, 2, {}},
+      // A read-only message field: Enter there answers the dialog with OK.
+      {"key Tab\nkey Tab\nkey Enter\n", IDC_MESSAGE, 1, {"dlg:WM_COMMAND(1)"}},
+  };
+  for (const auto &c : cases) {
+    HWND dlg = run(IDD_MULTILINE, c.steps);
+    EXPECT_EQ(focus_id(), c.edit) << c.steps;
+    EXPECT_EQ(SendDlgItemMessage(dlg, c.edit, EM_GETLINECOUNT, 0, 0), c.lines) << c.steps;
+    EXPECT_EQ(events(), c.commands) << c.steps;
+    finish(dlg);
+  }
+}
+
+TEST_F(DialogKeyboardTest, TabLeavesAMultiLineEdit) {
+  HWND dlg = run(IDD_MULTILINE, "key Tab\ntype one\nkey Tab\n");
+  EXPECT_EQ(focus_id(), IDC_MESSAGE);
   finish(dlg);
+}
+
+TEST_F(DialogKeyboardTest, AutomaticRadioButtonsAreChosenAsTheKeyboardReachesThem) {
+  struct Case {
+    const char *steps;
+    int checked_before;  // 0: none
+    int focus;
+    int checked;
+    std::vector<std::string> commands;
+  } cases[] = {
+      // Tab enters the group at its checked button, and leaves the group
+      // whole, though every button in it is a tab stop.
+      {"key Tab\n", IDC_GREEN, IDC_GREEN, IDC_GREEN, {}},
+      {"key Tab\nkey Tab\n", IDC_GREEN, IDOK, IDC_GREEN, {}},
+      {"keydown Shift\nkey Tab\nkey Tab\nkey Tab\nkeyup Shift\n", IDC_GREEN, IDC_GREEN, IDC_GREEN, {}},
+      {"key Tab\nkeydown Shift\nkey Tab\nkeyup Shift\n", IDC_GREEN, IDC_NAME, IDC_GREEN, {}},
+      // The arrows choose the button they move to.
+      {"key Tab\nkey Down\n", IDC_GREEN, IDC_BLUE, IDC_BLUE, {"dlg:WM_COMMAND(403)"}},
+      {"key Tab\nkey Up\n", IDC_GREEN, IDC_RED, IDC_RED, {"dlg:WM_COMMAND(401)"}},
+      {"key Tab\nkey Down\nkey Down\n", IDC_GREEN, IDC_RED, IDC_RED,
+       {"dlg:WM_COMMAND(403)", "dlg:WM_COMMAND(401)"}},
+      // In a group where nothing is chosen, the button Tab reaches is.
+      {"key Tab\n", 0, IDC_RED, IDC_RED, {"dlg:WM_COMMAND(401)"}},
+      // A mnemonic or a click chooses a button once.
+      {"keydown Alt\nkey B\nkeyup Alt\n", IDC_GREEN, IDC_BLUE, IDC_BLUE, {"dlg:WM_COMMAND(403)"}},
+      {"click 403\n", IDC_GREEN, IDC_BLUE, IDC_BLUE, {"dlg:WM_COMMAND(403)"}},
+  };
+  for (const auto &c : cases) {
+    HWND dlg = make_dialog(IDD_RADIOS, 0, note_commands);
+    ASSERT_TRUE(dlg);
+    if (c.checked_before) CheckRadioButton(dlg, IDC_RED, IDC_BLUE, c.checked_before);
+    ShowWindow(dlg, SW_SHOWNORMAL);
+    events().clear();
+    script(c.steps);
+    run_script_on(dlg);
+    EXPECT_EQ(focus_id(), c.focus) << c.steps;
+    for (int id : {IDC_RED, IDC_GREEN, IDC_BLUE})
+      EXPECT_EQ(IsDlgButtonChecked(dlg, id), id == c.checked ? BST_CHECKED : BST_UNCHECKED) << c.steps << " " << id;
+    EXPECT_EQ(events(), c.commands) << c.steps;
+    finish(dlg);
+  }
 }
 
 TEST_F(DialogKeyboardTest, SystemKeysReachTheDialogAsSystemCommandsItMayClaim) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "dos/dos_names.h"
@@ -117,6 +118,20 @@ TEST(DosNames, PatternsMatchByTheRulesOfDos) {
       {"ORVANTA.CD", "*.*", true},
   };
   for (const auto &c : cases) EXPECT_EQ(matches(c.name, c.pattern), c.match) << c.name << " against " << c.pattern;
+}
+
+TEST(DosNames, LaterAttemptsGiveOtherValidAliasesUntilTheyRunOut) {
+  std::set<std::string> seen;
+  const uint64_t attempts = 4 * win16::dos::kAliasTries + 100;  // into the widest hash
+  for (const char *host : {"animation number 1.oa", "...", "x.longext"}) {
+    EXPECT_EQ(alias_83(host, 0), alias_83(host)) << host;
+    for (uint64_t i = 0; i < attempts; ++i) {
+      std::string alias = alias_83(host, i);
+      ASSERT_EQ(fit_83(alias), alias) << host << " attempt " << i;
+      EXPECT_TRUE(seen.insert(alias).second) << host << " attempt " << i << " gave " << alias << " again";
+    }
+  }
+  EXPECT_EQ(alias_83("x.oa", 4 * win16::dos::kAliasTries + 78364164096u), "") << "36^7 values of the widest hash";
 }
 
 }  // namespace

@@ -50,18 +50,20 @@ class FindTest : public test::MachineTest {
     make_file("drive_c/SCAN/.hidden.oa", "h");
     make_dir("drive_c/SCAN/sub");
     make_file("drive_c/SCAN/Long Name.oa", "long");
-    // Two host names for one DOS name: the one spelled as DOS spells it wins.
-    make_file("drive_c/SCAN/z.oa", "lower");
+    // Two host names for one DOS name: the one spelled as DOS spells it
+    // keeps it, and the other is shown by its alias.
+    make_file("drive_c/SCAN/z.oa", "lower case");
     make_file("drive_c/SCAN/Z.OA", "upper");
     boot_with("[Drives]\nC=drive_c\nD=disc\nE=no_disc\n[Types]\nD=cdrom\nE=cdrom\n[Labels]\nD=Orvanta Disc 1\n");
     long_alias_ = win16::dos::dos_name("Long Name.oa");
     hidden_alias_ = win16::dos::dos_name(".hidden.oa");
+    lower_alias_ = win16::dos::alias_83("z.oa");
   }
-  std::string long_alias_, hidden_alias_;
+  std::string long_alias_, hidden_alias_, lower_alias_;
 };
 
 TEST_F(FindTest, TheMaskChoosesWhichEntriesAreFound) {
-  std::vector<std::string> always = {"PLAIN.OA", "RO.OA", long_alias_, "Z.OA"};
+  std::vector<std::string> always = {"PLAIN.OA", "RO.OA", long_alias_, "Z.OA", lower_alias_};
   auto with = [&](std::vector<std::string> extra, bool dots) {
     std::vector<std::string> all = always;
     all.insert(all.end(), extra.begin(), extra.end());
@@ -97,6 +99,7 @@ TEST_F(FindTest, EntriesCarryTheirAttributesAndSizes) {
   } cases[] = {
       {"PLAIN.OA", _A_NORMAL, 1234}, {"RO.OA", _A_RDONLY, 1},  {hidden_alias_, _A_HIDDEN, 1},
       {"SUB", _A_SUBDIR, 0},         {long_alias_, _A_NORMAL, 4}, {"Z.OA", _A_NORMAL, 5},
+      {lower_alias_, _A_NORMAL, 10},
   };
   for (const auto &c : cases) {
     Found f = get(c.name);

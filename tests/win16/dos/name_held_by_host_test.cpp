@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
+#include <fcntl.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "dos/file_access.h"
 #include "dos/machine.h"
 #include "support/machine_fixture.h"
 #include "win16.h"
@@ -48,6 +53,56 @@ TEST_F(NameHeldByHostTest, AProfileBehindALinkOutOfTheDriveIsNeitherReadNorWritt
   EXPECT_STREQ(out, "none");
   EXPECT_EQ(WritePrivateProfileString("S", "k", "1", "out.ini"), 0);
   EXPECT_EQ(read_file("outside.txt"), "outside");
+}
+
+// What holds a name can change between looking the file up and opening it.
+TEST_F(NameHeldByHostTest, WhatTakesANameAfterItWasLocatedIsNotOpened) {
+  std::string windows = prefix() + "/drive_c/WINDOWS/";
+  make_file("drive_c/WINDOWS/OLD.TXT", "old");
+  struct Case {
+    const char *dos;
+    std::function<void()> meanwhile;
+    const char *untouched;  // relative to the prefix, with its content
+    const char *content;
+  } cases[] = {
+      {"C:\\WINDOWS\\NEW1.TXT",
+       [&] { std::filesystem::create_symlink(prefix() + "/outside.txt", windows + "NEW1.TXT"); }, "outside.txt",
+       "outside"},
+      {"C:\\WINDOWS\\NEW2.TXT",
+       [&] { std::filesystem::create_symlink(prefix() + "/planted.txt", windows + "NEW2.TXT"); }, "planted.txt",
+       nullptr},
+      {"C:\\WINDOWS\\NEW3.TXT", [&] { make_file("drive_c/WINDOWS/NEW3.TXT", "theirs"); },
+       "drive_c/WINDOWS/NEW3.TXT", "theirs"},
+      {"C:\\WINDOWS\\OLD.TXT",
+       [&] {
+         std::filesystem::remove(windows + "OLD.TXT");
+         std::filesystem::create_symlink(prefix() + "/outside.txt", windows + "OLD.TXT");
+       },
+       "outside.txt", "outside"},
+  };
+  for (const auto &c : cases) {
+    auto loc = machine().locate(c.dos);
+    ASSERT_TRUE(loc.ok()) << c.dos << ": " << loc.error();
+    c.meanwhile();
+    std::FILE *f = win16::dos::open_located(*loc, O_WRONLY | O_TRUNC, "wb");
+    EXPECT_EQ(f, nullptr) << c.dos;
+    if (f) std::fclose(f);
+    if (c.content) {
+      EXPECT_EQ(read_file(c.untouched), c.content) << c.dos;
+    } else {
+      EXPECT_FALSE(exists(c.untouched)) << c.dos;
+    }
+  }
+}
+
+TEST_F(NameHeldByHostTest, ALinkInsideTheDriveOpensTheFileItLeadsTo) {
+  make_file("drive_c/WINDOWS/REAL.TXT", "real");
+  std::filesystem::create_symlink(prefix() + "/drive_c/WINDOWS/REAL.TXT", prefix() + "/drive_c/WINDOWS/INNER.TXT");
+  DOSFILE *f = dos_fopen("C:\\WINDOWS\\INNER.TXT", "ab");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(dos_fwrite("+", 1, 1, f), 1u);
+  EXPECT_EQ(dos_fclose(f), 0);
+  EXPECT_EQ(read_file("drive_c/WINDOWS/REAL.TXT"), "real+");
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +95,65 @@ TEST_F(LibraryTest, LoadFailuresGiveWindowsErrorValues) {
   };
   for (const auto &c : cases) EXPECT_EQ(LoadLibrary(c.name), c.result) << c.name;
   EXPECT_EQ(LoadLibrary(nullptr), 2);
+}
+
+// Copies of a good library, cut short or with one header field made wrong,
+// none of which the host's loader may be handed: some of them it would map
+// and then die on (SIGBUS) when it touches a page past the file's end.
+TEST_F(LibraryTest, OnlyAWholeSharedObjectOfThisMachineIsLoaded) {
+  test::copy_built("TESTLIB.DLL", windows_ + "/SYSTEM/GOOD.DLL");
+  std::stringstream read;
+  read << std::ifstream(windows_ + "/SYSTEM/GOOD.DLL", std::ios::binary).rdbuf();
+  const std::string good = read.str();
+  ASSERT_GT(good.size(), 3000u);
+  ElfW(Ehdr) eh;
+  std::memcpy(&eh, good.data(), sizeof eh);
+  ASSERT_NE(eh.e_shoff, 0u);
+  auto header = [](std::string &bytes) { return reinterpret_cast<ElfW(Ehdr) *>(bytes.data()); };
+  // The program header of the last loaded segment, the one that reaches furthest into the file.
+  auto last_load = [&](std::string &bytes) {
+    ElfW(Phdr) *found = nullptr;
+    auto *ph = reinterpret_cast<ElfW(Phdr) *>(bytes.data() + eh.e_phoff);
+    for (int i = 0; i < eh.e_phnum; ++i)
+      if (ph[i].p_type == PT_LOAD) found = &ph[i];
+    return found;
+  };
+  struct Case {
+    const char *what;
+    std::function<void(std::string &)> spoil;
+  } cases[] = {
+      {"the first 3,000 bytes", [](std::string &b) { b.resize(3000); }},
+      {"one byte short", [](std::string &b) { b.pop_back(); }},
+      {"half an ELF header", [](std::string &b) { b.resize(sizeof(ElfW(Ehdr)) / 2); }},
+      {"empty", [](std::string &b) { b.clear(); }},
+      {"no ELF magic", [](std::string &b) { b[1] = 'X'; }},
+      {"the other class", [](std::string &b) { b[EI_CLASS] = b[EI_CLASS] == ELFCLASS64 ? ELFCLASS32 : ELFCLASS64; }},
+      {"the other byte order",
+       [](std::string &b) { b[EI_DATA] = b[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB; }},
+      {"another machine",
+       [&](std::string &b) { header(b)->e_machine = header(b)->e_machine == EM_S390 ? EM_SPARC : EM_S390; }},
+      {"an executable", [&](std::string &b) { header(b)->e_type = ET_EXEC; }},
+      {"a relocatable object", [&](std::string &b) { header(b)->e_type = ET_REL; }},
+      {"program headers past the end", [&](std::string &b) { header(b)->e_phoff = b.size() - 8; }},
+      {"program headers of another size", [&](std::string &b) { header(b)->e_phentsize = 8; }},
+      {"no program headers", [&](std::string &b) { header(b)->e_phnum = 0; }},
+      {"a segment that starts past the end", [&](std::string &b) { last_load(b)->p_offset = b.size() + 4096; }},
+      {"a segment that ends past the end", [&](std::string &b) { last_load(b)->p_filesz = b.size(); }},
+      {"a segment whose end wraps around", [&](std::string &b) { last_load(b)->p_filesz = ~uint64_t{0} - 4095; }},
+      {"section headers past the end", [&](std::string &b) { header(b)->e_shoff = b.size(); }},
+      {"more section headers than the file holds", [&](std::string &b) { header(b)->e_shnum = 0xFFF0; }},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    std::string bytes = good;
+    c.spoil(bytes);
+    std::string name = "BAD" + std::to_string(n++) + ".DLL";
+    std::ofstream(windows_ + "/SYSTEM/" + name, std::ios::binary) << bytes;
+    EXPECT_EQ(LoadLibrary(name.c_str()), 11) << c.what;
+  }
+  HINSTANCE h = LoadLibrary("GOOD.DLL");
+  EXPECT_GT(h, 32) << "the unspoilt copy";
+  FreeLibrary(h);
 }
 
 TEST_F(LibraryTest, APathWithAFolderIsTakenAsItIs) {

@@ -107,7 +107,7 @@ TEST_F(ProfileReadTest, ValuesAndDefaultsAreCutToTheBuffer) {
 }
 
 TEST_F(ProfileReadTest, NullNamesListWhatIsThere) {
-  put("list.ini", "[S]\r\nab=1\r\nCD=2\r\n;ef=3\r\nAB=4\r\ngh\r\n[T]\r\nx=1\r\n");
+  put("list.ini", "[S]\r\nab=1\r\nCD=2\r\n;ef=3\r\nAB=4\r\ngh\r\n[T]\r\nx=1\r\n[E]\r\n");
   struct Case {
     const char *section;
     int size;
@@ -119,9 +119,15 @@ TEST_F(ProfileReadTest, NullNamesListWhatIsThere) {
       {"S", 7, std::string("ab\0CD\0\0", 7), 6},
       // Too small: the last name is cut and the list still ends with two NULs.
       {"S", 6, std::string("ab\0C\0\0", 6), 4},
-      {"missing", 16, std::string("\0", 1), 0},
+      // Every list ends with two NULs, an empty one and one cut to nothing too.
+      {"S", 2, std::string("\0\0", 2), 0},
+      {"S", 3, std::string("a\0\0", 3), 1},
+      {"S", 1, std::string("\0", 1), 0},
+      {"missing", 16, std::string("\0\0", 2), 0},
+      {"E", 16, std::string("\0\0", 2), 0},
       // A null section lists the sections.
-      {nullptr, 16, std::string("S\0T\0\0", 5), 4},
+      {nullptr, 16, std::string("S\0T\0E\0\0", 7), 6},
+      {nullptr, 2, std::string("\0\0", 2), 0},
   };
   for (const auto &c : cases) {
     char out[32];
@@ -131,6 +137,23 @@ TEST_F(ProfileReadTest, NullNamesListWhatIsThere) {
     EXPECT_EQ(visible(std::string(out, c.expected.size())), visible(c.expected)) << name;
     EXPECT_EQ(n, c.returned) << name;
     EXPECT_EQ(out[c.size], 'Z') << name << ": wrote past the buffer";
+  }
+}
+
+TEST_F(ProfileReadTest, DefaultsLoseTheirTrailingBlanks) {
+  put("default.ini", "[S]\r\nk= v \r\n");
+  struct Case {
+    const char *key, *fallback, *expected;
+  };
+  const Case cases[] = {
+      {"none", "def  ", "def"}, {"none", "def\t \t", "def"}, {"none", "  def", "  def"},
+      {"none", "   ", ""},      {"none", "a b ", "a b"},       {"k", "def ", "v"},
+  };
+  for (const auto &c : cases) {
+    char out[16];
+    int n = GetPrivateProfileString("S", c.key, c.fallback, out, sizeof out, "default.ini");
+    EXPECT_STREQ(out, c.expected) << "default \"" << visible(c.fallback) << "\"";
+    EXPECT_EQ(n, static_cast<int>(std::strlen(c.expected))) << "default \"" << visible(c.fallback) << "\"";
   }
 }
 

@@ -33,6 +33,12 @@ TEST_F(ProfileTraceTest, ARefusedWriteIsTracedWithWhyAndThePasswordStaysHidden) 
   WritePrivateProfileString("ScreenSaver", "Password", "S3CR3T\r\n", "control.ini");
   WritePrivateProfileString("Screen Saver.Orvanta", "Mute=1", nullptr, "control.ini");
   WritePrivateProfileString("[Orvanta]", nullptr, nullptr, "control.ini");
+  // The password key however it is spelt, the value in the name included.
+  WritePrivateProfileString("ScreenSaver", "Password=", "S3CR3T", "control.ini");
+  WritePrivateProfileString("ScreenSaver", "Password\r", "S3CR3T", "control.ini");
+  WritePrivateProfileString("ScreenSaver", "Password=S3CR3T", nullptr, "control.ini");
+  WritePrivateProfileString("ScreenSaver]\r\nPassword=S3CR3T", "k", "v", "control.ini");
+  WritePrivateProfileString("Other", "OldPassword", "S3CR3T", "control.ini");
 
   std::string trace = trace_text();
   const std::string why = R"x( error="refused: the name or value would change other lines")x";
@@ -40,6 +46,9 @@ TEST_F(ProfileTraceTest, ARefusedWriteIsTracedWithWhyAndThePasswordStaysHidden) 
       R"x(profile file="C:\\WINDOWS\\control.ini" section="ScreenSaver" key="Password" value="(hidden)")x" + why,
       R"x(profile file="C:\\WINDOWS\\control.ini" section="Screen Saver.Orvanta" key="Mute=1" deleted=1)x" + why,
       R"x(profile file="C:\\WINDOWS\\control.ini" section="[Orvanta]" deleted=1)x" + why,
+      R"x(profile file="C:\\WINDOWS\\control.ini" section="ScreenSaver" key="Password(hidden)" value="(hidden)")x" + why,
+      R"x(profile file="C:\\WINDOWS\\control.ini" section="ScreenSaver" key="Password(hidden)" deleted=1)x" + why,
+      R"x(profile file="C:\\WINDOWS\\control.ini" section="Other" key="OldPassword" value="(hidden)")x",
   };
   for (const std::string &line : expected) EXPECT_NE(trace.find(line), std::string::npos) << "missing: " << line;
   EXPECT_EQ(trace.find("S3CR3T"), std::string::npos) << trace;

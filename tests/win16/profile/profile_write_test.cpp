@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "profile_fixture.h"
 #include "win16/profile.h"
@@ -55,6 +56,40 @@ TEST_F(ProfileWriteTest, WritesToTheExactBytesOnDisk) {
     if (c.before) put("write.ini", *c.before);
     EXPECT_NE(WritePrivateProfileString(c.write.section, c.write.key, c.write.value, "write.ini"), 0) << c.name;
     EXPECT_EQ(visible(bytes("write.ini").value_or("(no file)")), visible(c.after)) << c.name;
+  }
+}
+
+TEST_F(ProfileWriteTest, WritesWaitingTogetherGiveWhatTheyWouldOneByOne) {
+  struct Case {
+    const char *name;
+    std::string before;
+    std::vector<Write> writes;
+    std::optional<std::string> meanwhile;  // what another process put on the disk before the flush
+    std::string after;
+  };
+  const Case cases[] = {
+      {"one key twice", "", {{"S", "k", "1"}, {"s", "K", "2"}}, std::nullopt, "[S]\r\nk=2\r\n"},
+      {"a key deleted and written again goes last", "[A]\r\na=1\r\nb=2\r\n", {{"A", "a", nullptr}, {"A", "a", "3"}},
+       std::nullopt, "[A]\r\nb=2\r\na=3\r\n"},
+      {"a section deleted and written again goes last", "[A]\r\na=1\r\n[B]\r\nb=1\r\n",
+       {{"A", nullptr, nullptr}, {"A", "x", "1"}}, std::nullopt, "[B]\r\nb=1\r\n\r\n[A]\r\nx=1\r\n"},
+      {"new sections in the order written", "[A]\r\n", {{"C", "c", "1"}, {"B", "b", "1"}}, std::nullopt,
+       "[A]\r\n\r\n[C]\r\nc=1\r\n\r\n[B]\r\nb=1\r\n"},
+      {"a new key deleted leaves its section", "", {{"N", "n", "1"}, {"N", "n", nullptr}}, std::nullopt, "[N]\r\n"},
+      {"a new key before the blank lines once the last key went", "[A]\r\na=1\r\nb=2\r\n\r\n[B]\r\n",
+       {{"A", "b", nullptr}, {"A", "n", "3"}}, std::nullopt, "[A]\r\na=1\r\nn=3\r\n\r\n[B]\r\n"},
+      {"another process's key is kept", "[S]\r\n", {{"S", "k", "1"}}, "[S]\r\nother=1\r\n",
+       "[S]\r\nother=1\r\nk=1\r\n"},
+      {"another process's new file is kept", "", {{"S", "k", "1"}}, "[T]\r\nt=1\r\n",
+       "[T]\r\nt=1\r\n\r\n[S]\r\nk=1\r\n"},
+  };
+  for (const auto &c : cases) {
+    std::remove(host("several.ini").c_str());
+    if (!c.before.empty()) put("several.ini", c.before);
+    for (const Write &w : c.writes)
+      ASSERT_NE(WritePrivateProfileString(w.section, w.key, w.value, "several.ini"), 0) << c.name;
+    if (c.meanwhile) put("several.ini", *c.meanwhile);
+    EXPECT_EQ(visible(bytes("several.ini").value_or("(no file)")), visible(c.after)) << c.name;
   }
 }
 

@@ -37,30 +37,11 @@ bool Button::is_radio() const {
 
 LRESULT Button::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_PAINT:
-      paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_NCHITTEST:
       // Clicks on a group box reach the controls it frames.
       return is_group_box() ? HTTRANSPARENT : default_proc(msg, wParam, lParam);
     case WM_GETDLGCODE:
       return dialog_code();
-    case WM_ENABLE:
-      if (!wParam) cancel_tracking();
-      invalidate();
-      return 0;
-    case WM_SETFOCUS:
-      set_focused(true);
-      return 0;
-    case WM_KILLFOCUS:
-      cancel_tracking();
-      set_focused(false);
-      return 0;
-    case WM_CANCELMODE:
-      cancel_tracking();
-      return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (press_mouse() && msg == WM_LBUTTONDBLCLK && is_radio()) notify(BN_DOUBLECLICKED);
@@ -70,12 +51,6 @@ LRESULT Button::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONUP:
       release_mouse();
-      return 0;
-    case WM_KEYDOWN:
-      if (wParam == VK_SPACE) press_key(lParam);
-      return 0;
-    case WM_KEYUP:
-      if (wParam == VK_SPACE) release_key();
       return 0;
     case BM_GETCHECK:
       return check_;
@@ -104,7 +79,7 @@ LRESULT Button::dialog_code() const {
 }
 
 LRESULT Button::state() const {
-  return check_ | (pushed_ ? kStateHighlight : 0) | (focused_ ? kStateFocus : 0);
+  return check_ | (pushed_ ? kStateHighlight : 0) | (focused() ? kStateFocus : 0);
 }
 
 void Button::set_check(int state) {
@@ -119,12 +94,6 @@ void Button::set_check(int state) {
 void Button::set_pushed(bool pushed) {
   if (pushed == pushed_) return;
   pushed_ = pushed;
-  invalidate();
-}
-
-void Button::set_focused(bool focused) {
-  if (focused == focused_) return;
-  focused_ = focused;
   invalidate();
 }
 
@@ -191,14 +160,14 @@ void Button::release_mouse() {
   if (inside) click();
 }
 
-void Button::press_key(LPARAM key_data) {
-  if (is_group_box() || !enabled() || mouse_down_ || is_repeat(key_data)) return;
+void Button::key_down(WPARAM vk, LPARAM key_data) {
+  if (vk != VK_SPACE || is_group_box() || !enabled() || mouse_down_ || is_repeat(key_data)) return;
   key_down_ = true;
   set_pushed(true);
 }
 
-void Button::release_key() {
-  if (!key_down_) return;
+void Button::key_up(WPARAM vk) {
+  if (vk != VK_SPACE || !key_down_) return;
   key_down_ = false;
   set_pushed(false);
   click();
@@ -220,7 +189,7 @@ Rect Button::caption_size(HDC hdc) const {
 void Button::draw_caption(HDC hdc, const Rect &where, const Rect &bounds) const {
   RECT api = where.to_api();
   DrawText(hdc, text().c_str(), static_cast<int>(text().size()), &api, kCaptionFormat | DT_LEFT);
-  if (focused_ && !text().empty()) painter::focus_rect(hdc, where.inflate(1, 1).intersect(bounds));
+  if (focused() && !text().empty()) painter::focus_rect(hdc, where.inflate(1, 1).intersect(bounds));
 }
 
 void Button::paint() {

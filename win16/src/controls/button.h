@@ -25,7 +25,6 @@ class Button final : public TextControl {
   // Setters return early when nothing changes, and redraw when it did.
   void set_check(int state);
   void set_pushed(bool pushed);
-  void set_focused(bool focused);
   void set_kind(int kind, bool redraw);
 
   // What a click does once the mouse or the space bar lets go inside.
@@ -35,14 +34,15 @@ class Button final : public TextControl {
   bool press_mouse();
   void move_mouse(Point p);
   void release_mouse();
-  void press_key(LPARAM key_data);
-  void release_key();
-  void cancel_tracking();
+  // The Space bar clicks as the mouse does.
+  void key_down(WPARAM vk, LPARAM key_data) override;
+  void key_up(WPARAM vk) override;
+  void cancel_tracking() override;
 
   LRESULT dialog_code() const;
   LRESULT state() const;
 
-  void paint();
+  void paint() override;
   void paint_push_button(HDC hdc, const Rect &client);
   void paint_check_or_radio(HDC hdc, const Rect &client);
   void paint_group_box(HDC hdc, const Rect &client);
@@ -54,7 +54,6 @@ class Button final : public TextControl {
 
   int check_ = 0;
   bool pushed_ = false;
-  bool focused_ = false;
   bool mouse_down_ = false;
   bool key_down_ = false;
 };

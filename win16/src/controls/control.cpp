@@ -26,6 +26,48 @@ bool Control::take_focus() {
   return alive(self, this);
 }
 
+LRESULT Control::default_handling(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_PAINT:
+      paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETFOCUS:
+      focused_ = true;
+      focus_changed();
+      return 0;
+    case WM_KILLFOCUS:
+      cancel_tracking();
+      focused_ = false;
+      focus_changed();
+      return 0;
+    case WM_ENABLE:
+      if (!wParam) cancel_tracking();
+      invalidate();
+      return 0;
+    case WM_CANCELMODE:
+      cancel_tracking();
+      return 0;
+    case WM_KEYDOWN:
+      key_down(wParam, lParam);
+      return 0;
+    case WM_KEYUP:
+      key_up(wParam);
+      return 0;
+    case WM_CHAR:
+      char_typed(static_cast<char>(wParam));
+      return 0;
+    case WM_SETFONT:
+      if (set_font(static_cast<HFONT>(wParam))) font_changed(LOWORD(lParam) != 0);
+      return 0;
+    case WM_GETFONT:
+      return font_;
+    default:
+      return default_proc(msg, wParam, lParam);
+  }
+}
+
 HFONT Control::draw_font() const { return font_ ? font_ : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)); }
 
 bool Control::set_font(HFONT font) {

@@ -17,10 +17,33 @@ class Control : public WindowObject {
   explicit Control(HWND hwnd) : hwnd_(hwnd) {}
 
   HWND hwnd() const { return hwnd_; }
-  // Every message of the control's window comes here.
+  // Every message of the control's window comes here. A control answers
+  // its own and hands the rest to default_handling.
   virtual LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
 
  protected:
+  // What every control answers alike: painting, the focus, the keys, the
+  // font, WM_ENABLE and WM_CANCELMODE, through the hooks below. Every
+  // other message goes to DefWindowProc.
+  LRESULT default_handling(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // The whole client area, background and all: WM_ERASEBKGND does nothing.
+  virtual void paint() = 0;
+  // After WM_SETFOCUS and WM_KILLFOCUS, with focused() already changed.
+  // A notification sent here may destroy the control.
+  virtual void focus_changed() { invalidate(); }
+  // Ends a drag of the mouse or a press of a key: on WM_CANCELMODE and on
+  // losing the focus or being disabled.
+  virtual void cancel_tracking() {}
+  virtual void key_down(WPARAM vk, LPARAM key_data) {}
+  virtual void key_up(WPARAM vk) {}
+  virtual void char_typed(char c) {}
+  // After WM_SETFONT changed the font.
+  virtual void font_changed(bool redraw) {
+    if (redraw) invalidate();
+  }
+
+  bool focused() const { return focused_; }
   DWORD style() const { return static_cast<DWORD>(GetWindowLong(hwnd_, GWL_STYLE)); }
   int id() const { return static_cast<int16_t>(GetWindowWord(hwnd_, GWW_ID)); }
   bool enabled() const { return IsWindowEnabled(hwnd_) != 0; }
@@ -52,6 +75,7 @@ class Control : public WindowObject {
  private:
   HWND hwnd_;
   HFONT font_ = 0;
+  bool focused_ = false;
 };
 
 // Whether the window still has `self` as its object: a notification or a

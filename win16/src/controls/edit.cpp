@@ -8,6 +8,14 @@ Edit::Edit(HWND hwnd, const CREATESTRUCT &cs) : Control(hwnd) {
   if ((cs.style & ES_MULTILINE) && (cs.style & WS_VSCROLL)) vbar_.emplace(hwnd, this);
 }
 
+Edit::~Edit() { forget(text_); }
+
+void Edit::forget(std::string &text) const {
+  if (!password_char_) return;
+  volatile char *p = text.data();
+  for (size_t i = 0; i < text.capacity(); ++i) p[i] = 0;
+}
+
 LRESULT Edit::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
@@ -20,11 +28,6 @@ LRESULT Edit::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       scroll_to_caret();
       invalidate();
       return 0;
-    case WM_PAINT:
-      paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_GETDLGCODE:
       return dialog_code(lParam);
     case WM_SETTEXT:
@@ -34,39 +37,6 @@ LRESULT Edit::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return copy_text_out(text_, wParam, lParam);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(text_.size());
-    case WM_SETFONT:
-      if (set_font(static_cast<HFONT>(wParam))) {
-        widths_known_ = false;
-        relayout();
-        scroll_to_caret();
-        if (LOWORD(lParam)) invalidate();
-      }
-      return 0;
-    case WM_GETFONT:
-      return font();
-    case WM_ENABLE:
-      invalidate();
-      return 0;
-    case WM_SETFOCUS:
-      focused_ = true;
-      invalidate();
-      notify(EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      cancel_tracking();
-      focused_ = false;
-      invalidate();
-      notify(EN_KILLFOCUS);
-      return 0;
-    case WM_CANCELMODE:
-      cancel_tracking();
-      return 0;
-    case WM_KEYDOWN:
-      key_down(wParam);
-      return 0;
-    case WM_CHAR:
-      char_typed(static_cast<char>(wParam));
-      return 0;
     case WM_LBUTTONDOWN:
       mouse_down(mouse_point(lParam), (wParam & MK_SHIFT) != 0);
       return 0;
@@ -137,8 +107,20 @@ LRESULT Edit::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       set_read_only(wParam != 0);
       return TRUE;
     default:
-      return default_proc(msg, wParam, lParam);
+      return default_handling(msg, wParam, lParam);
   }
+}
+
+void Edit::focus_changed() {
+  invalidate();
+  notify(focused() ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
+void Edit::font_changed(bool redraw) {
+  widths_known_ = false;
+  relayout();
+  scroll_to_caret();
+  if (redraw) invalidate();
 }
 
 LRESULT Edit::nc_create(WPARAM wParam, LPARAM lParam) {
@@ -153,6 +135,7 @@ LRESULT Edit::nc_create(WPARAM wParam, LPARAM lParam) {
 
 void Edit::set_text(std::string_view text) {
   if (text != text_ || anchor_ || caret_ || scroll_x_ || top_line_) {
+    forget(text_);
     text_ = text;
     anchor_ = caret_ = 0;
     scroll_x_ = 0;
@@ -181,9 +164,14 @@ void Edit::replace_selection(std::string_view text, bool by_user) {
   }
   std::string candidate = text_;
   candidate.replace(a, b - a, insert);
-  if (!insert.empty() && !fits(candidate)) return refuse(by_user);
+  forget(insert);
+  if (!insert.empty() && !fits(candidate)) {
+    forget(candidate);
+    return refuse(by_user);
+  }
   bool change = a != b || !insert.empty();
   if (change) {
+    forget(text_);
     text_ = std::move(candidate);
     anchor_ = caret_ = a + insert.size();
     modified_ = true;
@@ -191,6 +179,7 @@ void Edit::replace_selection(std::string_view text, bool by_user) {
     scroll_to_caret();
     invalidate();
   }
+  forget(candidate);
   if (full && !notify(EN_MAXTEXT)) return;
   if (change) changed();
 }
@@ -203,6 +192,11 @@ void Edit::refuse(bool beep) {
 void Edit::erase(size_t from, size_t to) {
   if (from >= to) return;
   text_.erase(from, to - from);
+  if (password_char_) {
+    // What the erase moved down still lies past the new end.
+    volatile char *p = text_.data();
+    for (size_t i = text_.size() + 1; i < text_.capacity(); ++i) p[i] = 0;
+  }
   anchor_ = caret_ = from;
   modified_ = true;
   relayout();
@@ -268,12 +262,13 @@ void Edit::set_read_only(bool read_only_now) {
 
 LRESULT Edit::dialog_code(LPARAM msg) const {
   LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-  if (!multiline()) return code;
-  // A multi-line edit takes Enter for a new line; other keys stay the
-  // dialog manager's.
+  // In a dialog Enter presses the default button; a multi-line edit keeps
+  // it for a new line only with ES_WANTRETURN, or as Ctrl+Enter.
   const auto *m = reinterpret_cast<const MSG *>(msg);
-  bool enter = !m || ((m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_RETURN);
-  return enter ? code | DLGC_WANTALLKEYS : code;
+  bool enter = m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_RETURN;
+  if (!enter || !multiline()) return code;
+  bool wanted = (style() & ES_WANTRETURN) || GetKeyState(VK_CONTROL) < 0;
+  return wanted ? code | DLGC_WANTMESSAGE : code;
 }
 
 }  // namespace win16

@@ -22,6 +22,7 @@ class Edit final : public Control {
   static constexpr size_t kMaximumLimit = 65535;
 
   Edit(HWND hwnd, const CREATESTRUCT &cs);
+  ~Edit() override;
 
   LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -33,6 +34,8 @@ class Edit final : public Control {
 
   // ---- text and selection (edit.cpp) ----
   LRESULT nc_create(WPARAM wParam, LPARAM lParam);
+  void focus_changed() override;
+  void font_changed(bool redraw) override;
   void set_text(std::string_view text);
   // Replaces the selection. A change the user makes beeps when refused;
   // every refusal for want of room sends EN_MAXTEXT. Each notifies, and the
@@ -49,6 +52,8 @@ class Edit final : public Control {
   void set_limit(size_t limit) { limit_ = limit; }
   void set_password_char(char c);
   void set_read_only(bool read_only);
+  // A password field leaves none of its text behind in memory it gives up.
+  void forget(std::string &text) const;
 
   // ---- layout and scrolling (edit_view.cpp) ----
   void relayout();
@@ -70,8 +75,8 @@ class Edit final : public Control {
   LRESULT dialog_code(LPARAM msg) const;
 
   // ---- keyboard and mouse (edit_input.cpp) ----
-  void key_down(WPARAM vk);
-  void char_typed(char c);
+  void key_down(WPARAM vk, LPARAM key_data) override;
+  void char_typed(char c) override;
   void move_caret(size_t pos, bool extend);
   void move_vertically(int lines, bool extend);
   size_t prev_pos(size_t pos) const;
@@ -84,10 +89,10 @@ class Edit final : public Control {
   void mouse_move(Point p);
   void mouse_up();
   void select_word(Point p);
-  void cancel_tracking();
+  void cancel_tracking() override;
 
   // ---- painting (edit_paint.cpp) ----
-  void paint();
+  void paint() override;
   void paint_line(HDC hdc, size_t line, int y, COLORREF text_color) const;
   void paint_run(HDC hdc, size_t line, size_t from, size_t to, int y, bool selected) const;
 
@@ -97,7 +102,6 @@ class Edit final : public Control {
   size_t limit_ = kDefaultLimit;
   bool modified_ = false;
   char password_char_ = 0;
-  bool focused_ = false;
   bool tracking_ = false;
   int goal_x_ = -1;  // the column kept while the caret moves up and down
   int scroll_x_ = 0;

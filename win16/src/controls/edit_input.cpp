@@ -8,7 +8,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; 
 
 }  // namespace
 
-void Edit::key_down(WPARAM vk) {
+void Edit::key_down(WPARAM vk, LPARAM key_data) {
   bool shift = GetKeyState(VK_SHIFT) < 0;
   bool ctrl = GetKeyState(VK_CONTROL) < 0;
   bool multi = multiline();
@@ -30,7 +30,7 @@ void Edit::key_down(WPARAM vk) {
       break;
     case VK_UP:
     case VK_DOWN:
-      if (!multi) return key_down(vk == VK_UP ? VK_LEFT : VK_RIGHT);
+      if (!multi) return key_down(vk == VK_UP ? VK_LEFT : VK_RIGHT, key_data);
       move_vertically(vk == VK_UP ? -1 : 1, shift);
       break;
     case VK_PRIOR:
@@ -72,7 +72,8 @@ void Edit::char_typed(char c) {
     }
     return;
   }
-  if (u == '\r') {
+  // Ctrl+Enter types a line feed where Enter types a carriage return.
+  if (u == '\r' || u == '\n') {
     if (multiline()) replace_selection("\r\n", true);
     return;
   }

@@ -28,7 +28,7 @@ void Edit::paint() {
   RestoreDC(hdc, saved);
 
   size_t line = caret_line();
-  if (focused_ && line >= top_line_ && line < top_line_ + rows) {
+  if (focused() && line >= top_line_ && line < top_line_ + rows) {
     int x = area.left - scroll_x_ + layout_.x_of(text_, line, caret_);
     int y = area.top + static_cast<int>(line - top_line_) * line_height_;
     if (x >= field.left && x < field.right) PatBlt(hdc, x, y, 1, line_height_, DSTINVERT);
@@ -38,7 +38,7 @@ void Edit::paint() {
 void Edit::paint_line(HDC hdc, size_t line, int y, COLORREF text_color) const {
   const EditLine &l = layout_.lines()[line];
   size_t start = l.start, end = l.start + l.length;
-  bool show_selection = anchor_ != caret_ && (focused_ || (style() & ES_NOHIDESEL));
+  bool show_selection = anchor_ != caret_ && (focused() || (style() & ES_NOHIDESEL));
   size_t a = show_selection ? std::clamp(sel_min(), start, end) : end;
   size_t b = show_selection ? std::clamp(sel_max(), start, end) : end;
   paint_run(hdc, line, start, a, y, false);

@@ -35,49 +35,15 @@ LRESULT ListBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       update_scroll_bar();
       redraw_all();
       return 0;
-    case WM_PAINT:
-      paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT:
-      if (set_font(static_cast<HFONT>(wParam))) {
-        measure();
-        fit_integral_height();
-        update_scroll_bar();
-        if (LOWORD(lParam)) redraw_all();
-      }
-      return 0;
-    case WM_GETFONT:
-      return font();
     case WM_SETREDRAW:
       set_redraw(wParam != 0);
       return 0;
     case WM_ENABLE:
+      // As every control does, but held off while WM_SETREDRAW says so.
       if (!wParam) cancel_tracking();
       redraw_all();
-      return 0;
-    case WM_SETFOCUS:
-      focused_ = true;
-      redraw_item(caret_);
-      notify(LBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      cancel_tracking();
-      focused_ = false;
-      redraw_item(caret_);
-      notify(LBN_KILLFOCUS);
-      return 0;
-    case WM_CANCELMODE:
-      cancel_tracking();
-      return 0;
-    case WM_KEYDOWN:
-      key_down(wParam);
-      return 0;
-    case WM_CHAR:
-      char_typed(static_cast<char>(wParam));
       return 0;
     case WM_LBUTTONDOWN:
       mouse_down(at);
@@ -159,8 +125,20 @@ LRESULT ListBox::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return LB_OKAY;
     }
     default:
-      return default_proc(msg, wParam, lParam);
+      return default_handling(msg, wParam, lParam);
   }
+}
+
+void ListBox::focus_changed() {
+  redraw_item(caret_);
+  notify(focused() ? LBN_SETFOCUS : LBN_KILLFOCUS);
+}
+
+void ListBox::font_changed(bool redraw) {
+  measure();
+  fit_integral_height();
+  update_scroll_bar();
+  if (redraw) redraw_all();
 }
 
 // ---- the items ----

@@ -28,6 +28,9 @@ class ListBox final : public Control {
   int count() const { return static_cast<int>(items_.size()); }
   bool valid(int index) const { return index >= 0 && index < count(); }
 
+  void focus_changed() override;
+  void font_changed(bool redraw) override;
+
   // ---- the items (list_box.cpp) ----
   LRESULT add_string(std::string_view text);
   LRESULT insert_string(int index, std::string_view text);
@@ -61,16 +64,16 @@ class ListBox final : public Control {
   void vscroll(int code, int pos);
 
   // ---- keyboard and mouse (list_box_input.cpp) ----
-  void key_down(WPARAM vk);
-  void char_typed(char c);
+  void key_down(WPARAM vk, LPARAM key_data) override;
+  void char_typed(char c) override;
   void mouse_down(Point p);
   void mouse_move(Point p);
   void mouse_up();
   void double_click(Point p);
-  void cancel_tracking();
+  void cancel_tracking() override;
 
   // ---- painting (list_box_paint.cpp) ----
-  void paint();
+  void paint() override;
   void paint_item(HDC hdc, int index, COLORREF text_color, const std::vector<int16_t> &stops) const;
 
   std::vector<Item> items_;
@@ -79,7 +82,6 @@ class ListBox final : public Control {
   int top_ = 0;
   std::vector<int16_t> tab_stops_;  // dialog units; empty: every 32
   bool redraw_ = true;
-  bool focused_ = false;
   bool tracking_ = false;
   bool fitting_height_ = false;
   int item_height_ = 16;

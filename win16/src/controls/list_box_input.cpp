@@ -5,7 +5,7 @@
 
 namespace win16 {
 
-void ListBox::key_down(WPARAM vk) {
+void ListBox::key_down(WPARAM vk, LPARAM) {
   if (count() == 0) return;
   // With no selection the first key selects the line with the focus frame.
   int from = selection_ >= 0 ? selection_ : caret_;

@@ -26,7 +26,7 @@ void ListBox::paint() {
   IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);
   std::vector<int16_t> stops = tab_stops_in_pixels();
   for (int i = top_; i < count() && item_rect(i).top < area.bottom; ++i) paint_item(hdc, i, color, stops);
-  if (focused_ && valid(caret_)) painter::focus_rect(hdc, item_rect(caret_));
+  if (focused() && valid(caret_)) painter::focus_rect(hdc, item_rect(caret_));
   RestoreDC(hdc, saved);
 }
 

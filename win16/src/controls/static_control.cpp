@@ -32,16 +32,8 @@ LRESULT StaticControl::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       create();
       return 0;
-    case WM_PAINT:
-      paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_GETDLGCODE:
       return DLGC_STATIC;
-    case WM_ENABLE:
-      invalidate();
-      return 0;
     case STM_SETICON:
       return set_icon(static_cast<HICON>(wParam));
     case STM_GETICON:

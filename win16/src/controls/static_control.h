@@ -22,7 +22,7 @@ class StaticControl final : public TextControl {
   HICON set_icon(HICON icon);
   void fit_icon();
 
-  void paint();
+  void paint() override;
   void paint_text(HDC hdc, const Rect &client);
   void paint_rect(HDC hdc, const Rect &client);
   UINT text_format() const;

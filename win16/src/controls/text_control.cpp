@@ -17,13 +17,8 @@ LRESULT TextControl::default_handling(UINT msg, WPARAM wParam, LPARAM lParam) {
       return copy_text_out(text_, wParam, lParam);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(text_.size());
-    case WM_SETFONT:
-      if (set_font(static_cast<HFONT>(wParam)) && LOWORD(lParam)) invalidate();
-      return 0;
-    case WM_GETFONT:
-      return font();
     default:
-      return default_proc(msg, wParam, lParam);
+      return Control::default_handling(msg, wParam, lParam);
   }
 }
 

@@ -17,9 +17,8 @@ class TextControl : public Control {
  protected:
   const std::string &text() const { return text_; }
 
-  // WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_SETFONT and WM_GETFONT;
-  // every other message goes to DefWindowProc. A font is all that changes
-  // the look, so a new one only redraws.
+  // WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH; every other message goes
+  // to the handling that all controls share.
   LRESULT default_handling(UINT msg, WPARAM wParam, LPARAM lParam);
 
   // Whether the text appears on the screen, so that a new text redraws.

@@ -1,5 +1,7 @@
 #include "dialog/dialog_controls.h"
 
+#include <algorithm>
+
 #include "win16.h"
 
 namespace win16 {
@@ -35,6 +37,17 @@ bool control_usable(HWND ctrl) {
 
 bool control_is_tab_stop(HWND ctrl) { return control_usable(ctrl) && (window_style(ctrl) & WS_TABSTOP); }
 
+std::vector<HWND> dialog_group(HWND dlg, HWND ctrl) {
+  std::vector<HWND> controls = dialog_controls(dlg);
+  auto at = std::find(controls.begin(), controls.end(), dialog_child_holding(dlg, ctrl));
+  if (at == controls.end()) return {};
+  auto first = at;
+  while (first != controls.begin() && !(window_style(*first) & WS_GROUP)) --first;
+  auto end = at + 1;
+  while (end != controls.end() && !(window_style(*end) & WS_GROUP)) ++end;
+  return {first, end};
+}
+
 UINT dialog_code(HWND ctrl, MSG *msg) {
   if (!IsWindow(ctrl)) return 0;
   return static_cast<UINT>(
@@ -42,5 +55,18 @@ UINT dialog_code(HWND ctrl, MSG *msg) {
 }
 
 bool is_push_button(UINT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
+
+bool is_radio_button(UINT code) { return (code & DLGC_RADIOBUTTON) != 0; }
+
+bool is_auto_radio_button(HWND ctrl) {
+  return is_radio_button(dialog_code(ctrl)) && (window_style(ctrl) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+}
+
+bool is_checked(HWND button) { return SendMessage(button, BM_GETCHECK, 0, 0) != BST_UNCHECKED; }
+
+void click_like_space(HWND button) {
+  SendMessage(button, WM_KEYDOWN, VK_SPACE, 1);
+  if (IsWindow(button)) SendMessage(button, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0000001u));
+}
 
 }  // namespace win16

@@ -24,20 +24,17 @@ HWND WINAPI GetNextDlgTabItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious) {
 
 HWND WINAPI GetNextDlgGroupItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious) {
   std::vector<HWND> controls = dialog_controls(hwndDlg);
-  int n = static_cast<int>(controls.size());
-  if (n == 0) return 0;
-  auto it = std::find(controls.begin(), controls.end(), dialog_child_holding(hwndDlg, hwndCtrl));
-  int at = it != controls.end() ? static_cast<int>(it - controls.begin()) : 0;
+  if (controls.empty()) return 0;
+  HWND at = dialog_child_holding(hwndDlg, hwndCtrl);
+  if (!at) at = controls.front();
   // A group runs from a WS_GROUP control up to the next one.
-  int first = at;
-  while (first > 0 && !(window_style(controls[first]) & WS_GROUP)) --first;
-  int end = at + 1;
-  while (end < n && !(window_style(controls[end]) & WS_GROUP)) ++end;
-  int size = end - first;
+  std::vector<HWND> group = dialog_group(hwndDlg, at);
+  int size = static_cast<int>(group.size());
+  int from = static_cast<int>(std::find(group.begin(), group.end(), at) - group.begin());
   int step = fPrevious ? size - 1 : 1;
   for (int k = 1; k < size; ++k) {
-    HWND c = controls[first + (at - first + step * k) % size];
+    HWND c = group[(from + step * k) % size];
     if (control_usable(c)) return c;
   }
-  return controls[at];
+  return at;
 }

@@ -9,8 +9,27 @@ namespace win16 {
 
 namespace {
 
+// The keyboard's way into a control: an automatic radio button that takes
+// the focus so is chosen, as the Space bar would choose it.
 void move_focus(HWND dlg, HWND to) {
-  if (to) set_dialog_focus(dlg, to);
+  if (!to) return;
+  set_dialog_focus(dlg, to);
+  if (GetFocus() == to && is_auto_radio_button(to) && !is_checked(to)) click_like_space(to);
+}
+
+// Tab takes a group of radio buttons as one stop, and enters it at its
+// checked button.
+HWND next_tab_stop(HWND dlg, bool previous) {
+  HWND from = dialog_child_holding(dlg, GetFocus());
+  if (from && is_radio_button(dialog_code(from))) {
+    std::vector<HWND> group = dialog_group(dlg, from);
+    from = previous ? group.front() : group.back();
+  }
+  HWND next = GetNextDlgTabItem(dlg, from, previous);
+  if (!next || !is_radio_button(dialog_code(next))) return next;
+  for (HWND c : dialog_group(dlg, next))
+    if (control_usable(c) && is_radio_button(dialog_code(c)) && is_checked(c)) return c;
+  return next;
 }
 
 void press_default_button(HWND dlg) {
@@ -47,7 +66,7 @@ bool handle_key(HWND dlg, MSG &msg) {
   switch (msg.wParam) {
     case VK_TAB:
       if (code & DLGC_WANTTAB) return false;
-      move_focus(dlg, GetNextDlgTabItem(dlg, GetFocus(), GetKeyState(VK_SHIFT) < 0));
+      move_focus(dlg, next_tab_stop(dlg, GetKeyState(VK_SHIFT) < 0));
       return true;
     case VK_LEFT:
     case VK_UP:

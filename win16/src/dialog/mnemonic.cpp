@@ -71,12 +71,8 @@ void activate_mnemonic(HWND dlg, HWND ctrl) {
     SendMessage(dlg, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(ctrl)), MAKELPARAM(ctrl, BN_CLICKED));
     return;
   }
-  // Check boxes and radio buttons are clicked the way the Space bar clicks
-  // them, which also toggles the automatic kinds.
   set_dialog_focus(dlg, ctrl);
-  if (GetFocus() != ctrl) return;
-  SendMessage(ctrl, WM_KEYDOWN, VK_SPACE, 1);
-  if (IsWindow(ctrl)) SendMessage(ctrl, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0000001u));
+  if (GetFocus() == ctrl) click_like_space(ctrl);
 }
 
 }  // namespace win16

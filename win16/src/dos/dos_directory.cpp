@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <unordered_set>
 
 #include "dos/dos_names.h"
 #include "dos/listing_cache.h"
@@ -44,6 +45,62 @@ bool describe(const FolderView &view, int dir_fd, const char *name, DirEntry &e,
   return true;
 }
 
+// A host name spelled as its DOS name holds it before one that differs in
+// case, and a name that fits holds it before an alias.
+int claim_rank(const DirEntry &e) {
+  if (e.host_name == e.dos_name) return 0;
+  return fit_83(e.host_name).empty() ? 2 : 1;
+}
+
+// Sorts the entries by DOS name and gives each one its own: the entry that
+// holds a name keeps it, and the others that wanted it take the next free
+// alias, in host-name order so that an unchanged folder always comes out
+// the same.
+void give_unique_names(std::vector<DirEntry> &v) {
+  std::sort(v.begin(), v.end(), [](const DirEntry &a, const DirEntry &b) {
+    if (int c = a.dos_name.compare(b.dos_name); c != 0) return c < 0;
+    if (int ra = claim_rank(a), rb = claim_rank(b); ra != rb) return ra < rb;
+    return a.host_name < b.host_name;
+  });
+  std::vector<DirEntry> movers;
+  size_t kept = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (kept > 0 && v[kept - 1].dos_name == v[i].dos_name)
+      movers.push_back(std::move(v[i]));
+    else if (kept != i)
+      v[kept++] = std::move(v[i]);
+    else
+      ++kept;
+  }
+  v.resize(kept);
+  if (movers.empty()) return;
+
+  std::sort(movers.begin(), movers.end(),
+            [](const DirEntry &a, const DirEntry &b) { return a.host_name < b.host_name; });
+  const size_t before = v.size();
+  std::unordered_set<std::string> given;
+  auto taken = [&](const std::string &name) {
+    auto end = v.begin() + static_cast<std::ptrdiff_t>(before);
+    auto it = std::lower_bound(v.begin(), end, name,
+                               [](const DirEntry &e, const std::string &n) { return e.dos_name < n; });
+    return (it != end && it->dos_name == name) || given.count(name) > 0;
+  };
+  for (DirEntry &e : movers) {
+    // A name that fits has not tried its aliases yet; an alias has tried its first.
+    uint64_t attempt = fit_83(e.host_name).empty() ? 1 : 0;
+    std::string name;
+    do name = alias_83(e.host_name, attempt++);
+    while (!name.empty() && taken(name));
+    if (name.empty()) continue;
+    given.insert(name);
+    e.dos_name = std::move(name);
+    v.push_back(std::move(e));
+  }
+  auto by_name = [](const DirEntry &a, const DirEntry &b) { return a.dos_name < b.dos_name; };
+  std::sort(v.begin() + static_cast<std::ptrdiff_t>(before), v.end(), by_name);
+  std::inplace_merge(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(before), v.end(), by_name);
+}
+
 }  // namespace
 
 std::optional<std::string> real_path(const std::string &path) {
@@ -73,15 +130,7 @@ Listing list_folder(const FolderView &view) {
     e.dos_name = dos_name(e.host_name);
     out.entries.push_back(std::move(e));
   }
-  auto &v = out.entries;
-  std::sort(v.begin(), v.end(), [](const DirEntry &a, const DirEntry &b) {
-    if (int c = a.dos_name.compare(b.dos_name); c != 0) return c < 0;
-    bool a_exact = a.host_name == a.dos_name, b_exact = b.host_name == b.dos_name;
-    if (a_exact != b_exact) return a_exact;
-    return a.host_name < b.host_name;
-  });
-  v.erase(std::unique(v.begin(), v.end(), [](const DirEntry &a, const DirEntry &b) { return a.dos_name == b.dos_name; }),
-          v.end());
+  give_unique_names(out.entries);
   return out;
 }
 

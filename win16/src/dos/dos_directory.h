@@ -31,9 +31,11 @@ struct Listing {
   bool has_links = false;
 };
 
-// Special files, links that lead out of the drive or nowhere, and the
-// losers of a name clash (the entry spelled exactly as its DOS name wins,
-// else the first host name in byte order) are left out.
+// Special files and links that lead out of the drive or nowhere are left
+// out. Every other entry has a DOS name of its own: when host names clash
+// on one, the entry spelled exactly as it wins, then one whose name fits,
+// then the first host name in byte order, and the others take the next
+// free alias.
 Listing list_folder(const FolderView &view);
 
 class ListingCache;

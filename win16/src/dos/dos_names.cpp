@@ -1,5 +1,6 @@
 #include "dos/dos_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -21,6 +22,15 @@ uint32_t fnv1a(std::string_view s) {
   for (unsigned char c : s) {
     h ^= c;
     h *= 16777619u;
+  }
+  return h;
+}
+
+uint64_t fnv1a64(std::string_view s) {
+  uint64_t h = 14695981039346656037u;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211u;
   }
   return h;
 }
@@ -50,7 +60,7 @@ std::string fit_83(std::string_view host_name) {
   return out;
 }
 
-std::string alias_83(std::string_view host_name) {
+std::string alias_83(std::string_view host_name, uint64_t attempt) {
   std::string_view name = host_name;
   while (!name.empty() && name.front() == '.') name.remove_prefix(1);
   size_t dot = name.rfind('.');
@@ -60,13 +70,26 @@ std::string alias_83(std::string_view host_name) {
   static constexpr std::array<char, 36> digits = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B',
                                                   'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N',
                                                   'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z'};
-  uint32_t h = fnv1a(host_name);
-  std::string out = upper_filtered(stem, 4);
-  if (out.empty()) out = "_";
+  // Each width of the hash is tried for kAliasTries values from the
+  // name's own before one more character of the stem gives way to it; the
+  // widest, with no stem left, takes all its values.
+  uint64_t level = std::min<uint64_t>(attempt / kAliasTries, 4);
+  uint64_t offset = attempt - level * kAliasTries;
+  size_t width = 3 + static_cast<size_t>(level);
+  uint64_t space = 1;
+  for (size_t i = 0; i < width; ++i) space *= 36;
+  if (offset >= space) return {};
+  // The narrowest keeps the 32-bit hash that aliases were first made from,
+  // so that a name's first alias stays what it was.
+  uint64_t h = level == 0 ? fnv1a(host_name) : fnv1a64(host_name);
+  uint64_t value = (h % space + offset) % space;
+
+  std::string out = upper_filtered(stem, 7 - width);
+  if (out.empty() && width < 7) out = "_";
   out += '~';
-  for (int i = 0; i < 3; ++i) {
-    out += digits[h % 36];
-    h /= 36;
+  for (size_t i = 0; i < width; ++i) {
+    out += digits[value % 36];
+    value /= 36;
   }
   std::string e = upper_filtered(ext, 3);
   if (!e.empty()) out += '.' + e;

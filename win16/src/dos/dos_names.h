@@ -2,6 +2,7 @@
 // short alias for a host name that does not fit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,17 @@ bool is_name_char(char c);
 std::string fit_83(std::string_view host_name);
 
 // A short name made from the host name's own letters and a hash of the
-// whole of it, so that it stays the same from run to run.
-std::string alias_83(std::string_view host_name);
+// whole of it, so that it stays the same from run to run. When that one is
+// taken in the folder, the next attempts give the next values of the hash,
+// then wider hashes in place of the stem's last letters; empty once there
+// are no more.
+std::string alias_83(std::string_view host_name, uint64_t attempt = 0);
+// How many values of one width of hash are tried before the next width,
+// so that a folder full of one stem does not try every value of each.
+inline constexpr uint64_t kAliasTries = 1024;
 
-// What DOS calls the host name: fit_83, else alias_83.
+// What DOS calls the host name alone: fit_83, else its first alias_83. In
+// a folder the name may be taken; the folder's listing says what it is.
 std::string dos_name(std::string_view host_name);
 
 // A name as DOS takes it from a path: upper-cased and cut to 8.3 as DOS

@@ -1,8 +1,12 @@
 #include "dos/file_access.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+
+#include "dos/dos_directory.h"
 
 namespace win16::dos {
 
@@ -22,6 +26,30 @@ int write_refusal(const DosLocation &loc, bool deleting) {
   if (stat(loc.view.folder.c_str(), &st) != 0) return ENOENT;
   if ((st.st_mode & S_IWUSR) == 0) return EACCES;
   return 0;
+}
+
+std::FILE *open_located(const DosLocation &loc, int access_flags, const char *stream_mode) {
+  std::string path = loc.host;
+  int flags = access_flags | O_NOFOLLOW | O_CLOEXEC;
+  if (loc.entry) {
+    auto real = real_path(loc.host);
+    if (!real || !inside(*real, loc.view.root)) {
+      errno = ENOENT;
+      return nullptr;
+    }
+    path = *real;
+  } else {
+    flags |= O_CREAT | O_EXCL;
+  }
+  int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE *stream = fdopen(fd, stream_mode);
+  if (!stream) {
+    int why = errno;
+    close(fd);
+    errno = why;
+  }
+  return stream;
 }
 
 }  // namespace win16::dos

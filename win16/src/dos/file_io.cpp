@@ -1,4 +1,6 @@
 // dos_fopen, dos_fread, dos_fwrite, dos_ferror and dos_fclose.
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -16,7 +18,8 @@ using win16::System;
 namespace {
 
 struct Mode {
-  std::string host;  // for fopen
+  std::string host;  // for fdopen
+  int flags;         // for open_located
   bool writes;
   bool creates;
 };
@@ -33,9 +36,11 @@ std::optional<Mode> parse_mode(std::string_view mode) {
   }
   if (!binary) return std::nullopt;
   Mode m;
-  m.host = std::string(1, mode[0]) + (plus ? "+" : "") + "be";
+  m.host = std::string(1, mode[0]) + (plus ? "+" : "") + "b";
   m.writes = mode[0] != 'r' || plus;
   m.creates = mode[0] != 'r';
+  m.flags = (plus ? O_RDWR : m.writes ? O_WRONLY : O_RDONLY) | (mode[0] == 'w' ? O_TRUNC : 0) |
+            (mode[0] == 'a' ? O_APPEND : 0);
   return m;
 }
 
@@ -76,7 +81,7 @@ DOSFILE *dos_fopen(const char *path, const char *mode) {
   } else if (loc->entry->attrib & _A_SUBDIR) {
     error = EACCES;
   }
-  std::FILE *stream = error ? nullptr : std::fopen(loc->host.c_str(), m->host.c_str());
+  std::FILE *stream = error ? nullptr : win16::dos::open_located(*loc, m->flags, m->host.c_str());
   if (!error && !stream) error = errno;
   if (m && m->writes) {
     system.trace().write("file open", {{"path", loc.ok() ? loc->dos_path : std::string(path)},

@@ -11,6 +11,7 @@
 #include "common/trace.h"
 #include "dos/directory_search.h"
 #include "dos/dos_names.h"
+#include "dos/folder_trust.h"
 #include "dos/listing_cache.h"
 #include "dos/machine_settings.h"
 #include "dos/mount_table.h"
@@ -61,10 +62,27 @@ Machine::Machine(System &system)
       listings_(std::make_unique<dos::ListingCache>()),
       files_(std::make_unique<dos::OpenFiles>()) {
   prefix_ = system.config().prefix.empty() ? default_prefix() : system.config().prefix;
-  std::error_code ec;
-  std::filesystem::create_directories(prefix_, ec);
+  dos::make_folders(prefix_, 0700);
+  // machine.ini says where the drives are, so it is read only from a prefix
+  // that no one else can have written; and by its real path, so that a link
+  // to it cannot be turned elsewhere once it has been checked.
+  if (auto real = dos::real_path(prefix_)) prefix_ = *real;
+  refuse_untrusted(prefix_, "the prefix folder");
   load_settings();
   make_windows_directories();
+  for (const auto &[dir, what] : {std::pair{windows_directory(), "the Windows directory"},
+                                  std::pair{system_directory(), "the system directory"}}) {
+    if (auto loc = locate(dir); loc.ok() && loc->entry) refuse_untrusted(loc->host, what);
+  }
+  // The folder LoadLibrary searches last, as it finds it.
+  const std::string &program = system.config().program_path;
+  std::string program_folder = std::filesystem::path(program).parent_path().string();
+  if (!program.empty() && !program_folder.empty()) refuse_untrusted(program_folder, "the program's folder");
+}
+
+void Machine::refuse_untrusted(const std::string &folder, std::string_view what) const {
+  if (auto trusted = dos::check_folder_trusted(folder, what); !trusted.ok())
+    throw StartRefused("will not start: " + trusted.error());
 }
 
 Machine::~Machine() = default;
@@ -102,11 +120,10 @@ void Machine::load_settings() {
 
 void Machine::make_windows_directories() {
   const Drive *c = drive('C');
-  std::error_code ec;
-  std::filesystem::create_directories(c->folder, ec);
+  dos::make_folders(c->folder, 0755);
   for (const std::string &dir : {windows_directory(), system_directory()}) {
     auto loc = locate(dir);
-    if (loc.ok() && !loc->entry) std::filesystem::create_directory(loc->host, ec);
+    if (loc.ok() && !loc->entry) mkdir(loc->host.c_str(), 0755);
   }
 }
 
@@ -225,9 +242,15 @@ std::string Machine::dos_path_of(const std::string &host_path) const {
   if (!best) return {};
   std::string out = std::string(1, best->letter) + ":";
   std::string_view rest = std::string_view(*path).substr(best_root == "/" ? 0 : best_root.size());
+  // A name's alias depends on what else its folder holds.
+  dos::FolderView view{best_root, best_root, best->cdrom};
   for (std::string_view part : split_path(rest)) {
     if (part.empty()) continue;
-    out += "\\" + dos::dos_name(part);
+    auto listing = listings_->list(view);
+    auto it = std::find_if(listing->entries.begin(), listing->entries.end(),
+                           [&](const dos::DirEntry &e) { return e.host_name == part; });
+    out += "\\" + (it != listing->entries.end() ? it->dos_name : dos::dos_name(part));
+    view.folder += (view.folder == "/" ? "" : "/") + std::string(part);
   }
   if (out.size() == 2) out += "\\";
   return out;

@@ -45,6 +45,8 @@ struct DosLocation {
 
 class Machine {
  public:
+  // Throws StartRefused when the prefix, or a folder that libraries are
+  // loaded from, is not the user's alone.
   explicit Machine(System &system);
   ~Machine();
 
@@ -90,6 +92,8 @@ class Machine {
  private:
   void load_settings();
   void make_windows_directories();
+  // Throws StartRefused when others could change what is in the folder.
+  void refuse_untrusted(const std::string &folder, std::string_view what) const;
 
   System &system_;
   std::string prefix_;

@@ -1,12 +1,23 @@
-// Tells whether another copy of a program runs, on this host, in any mode.
-// Each running copy holds a shared flock on the program's lock file; a
-// second file serialises the checks, since turning a shared lock into an
-// exclusive one is not atomic.
+// Tells whether another copy of a program runs, on this host, in any mode,
+// over the same prefix. Each running copy holds a shared flock on the
+// program's lock file; a second file serialises the checks, since turning a
+// shared lock into an exclusive one is not atomic.
+//
+// A lock file that anyone else could open would let them hold it: keep this
+// copy from starting (the guard) or make it think another copy runs. So the
+// files live in a folder of the user's alone, are never reached through a
+// link, and are used only when they are the user's own.
 #pragma once
 
 #include <string>
 
 namespace win16 {
+
+// The folder for the locks of the copies running over this prefix: one of
+// its own in the user's runtime folder (runtime_dir, XDG_RUNTIME_DIR) when
+// that is the user's and closed to everyone else (0700), else "locks" in
+// the prefix. Made when missing; empty when neither is the user's alone.
+std::string instance_lock_folder(const std::string &prefix, const char *runtime_dir);
 
 class InstanceLock {
  public:

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "dos/machine.h"
 #include "kernel/instance_lock.h"
 #include "kernel/library_search.h"
+#include "kernel/shared_object_check.h"
 #include "resource/resources.h"
 #include "system.h"
 #include "win16/resource_table.h"
@@ -64,7 +66,8 @@ HINSTANCE Modules::register_program(const std::string &host_path) {
   for (char c : module_name(host_path))
     if (dos::is_name_char(c)) lock_name += c;
   if (!lock_name.empty()) {
-    lock_ = std::make_unique<InstanceLock>(system_.machine().prefix() + "/locks", lock_name);
+    lock_ = std::make_unique<InstanceLock>(
+        instance_lock_folder(system_.machine().prefix(), std::getenv("XDG_RUNTIME_DIR")), lock_name);
     // The other copy's handle only has to be one that no module of this
     // copy has.
     auto other = std::make_unique<Module>();
@@ -106,12 +109,16 @@ HINSTANCE Modules::load_library(std::string_view name) {
     return found;
   }
 
+  auto refused = [&](std::string_view why) {
+    system_.trace().write("library load",
+                          {{"name", name}, {"path", canonical}, {"result", kNotALibrary}, {"error", why}});
+    return kNotALibrary;
+  };
+  if (auto whole = check_shared_object(canonical); !whole.ok()) return refused(whole.error());
   void *object = dlopen(canonical.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!object) {
     const char *why = dlerror();
-    system_.trace().write("library load",
-                          {{"name", name}, {"path", canonical}, {"result", kNotALibrary}, {"error", why ? why : ""}});
-    return kNotALibrary;
+    return refused(why ? why : "");
   }
   auto m = std::make_unique<Module>();
   m->kind = Module::Kind::Library;

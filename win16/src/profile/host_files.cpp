@@ -1,12 +1,12 @@
 #include "profile/host_files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -14,29 +14,6 @@
 namespace win16::profile {
 
 namespace {
-
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
-  ~UniqueFd() { reset(); }
-  UniqueFd(const UniqueFd &) = delete;
-  UniqueFd &operator=(const UniqueFd &) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports whether the close went well: the last data of a
-  // file can fail to reach the disk here.
-  bool close() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
 
 FileStamp stamp_of(const struct stat &st) {
   FileStamp s;
@@ -46,6 +23,7 @@ FileStamp stamp_of(const struct stat &st) {
   s.size = static_cast<uint64_t>(st.st_size);
   s.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   s.ctime_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  s.mode = static_cast<uint32_t>(st.st_mode);
   return s;
 }
 
@@ -53,28 +31,49 @@ Error failure(std::string_view what, const std::string &path, int err) {
   return Error{std::string(what) + " " + path + ": " + std::strerror(err)};
 }
 
-// The file a write is meant for: the target of a symbolic link rather than
-// the link, which a rename would replace with a plain file.
-Result<std::string> write_target(const std::string &path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (!::realpath(path.c_str(), resolved)) return failure("cannot follow the link", path, errno);
-  return std::string(resolved);
+struct Beside {
+  std::string dir;
+  std::string base;
+  // A hidden name in the same folder, so that a directory search never
+  // lists it.
+  std::string hidden(std::string_view suffix) const {
+    return (dir == "." ? std::string() : dir == "/" ? dir : dir + "/") + "." + base + std::string(suffix);
+  }
+};
+
+Beside beside(const std::string &file) {
+  size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return {".", file};
+  return {file.substr(0, slash == 0 ? 1 : slash), file.substr(slash + 1)};
+}
+
+// Puts the new file in place: over the old one, or, where there was none,
+// only while there still is none.
+int put_in_place(const std::string &temp, const std::string &file, bool fresh) {
+  if (!fresh) return ::rename(temp.c_str(), file.c_str());
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system without the exclusive rename: a link fails as well when
+  // the name is taken.
+  if (::link(temp.c_str(), file.c_str()) != 0) return -1;
+  ::unlink(temp.c_str());
+  return 0;
 }
 
 }  // namespace
 
 FileStamp HostFiles::stamp(const std::string &path) const {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return {};
+  if (::lstat(path.c_str(), &st) != 0) return {};
   return stamp_of(st);
 }
 
 Result<FileContents> HostFiles::read(const std::string &path) const {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocking, so that a pipe under the name cannot hold the reader.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (fd.get() < 0) {
     if (errno == ENOENT) return FileContents{};
+    if (errno == ELOOP) return Error{path + " is a link, which settings files may not be"};
     return failure("cannot open", path, errno);
   }
   struct stat st;
@@ -87,9 +86,18 @@ Result<FileContents> HostFiles::read(const std::string &path) const {
   size_t got = 0;
   for (;;) {
     if (got == out.bytes.size()) {
-      // The file may have grown since fstat; read on until its end.
-      if (out.bytes.size() >= kMaxFileSize) break;
-      out.bytes.resize(out.bytes.size() + 4096);
+      // The file may have grown since fstat. A small read tells, so that a
+      // file that did not grow is held once, not in a buffer twice its size.
+      char more[4096];
+      ssize_t n = ::read(fd.get(), more, sizeof more);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return failure("cannot read", path, errno);
+      if (n == 0) break;
+      if (out.bytes.size() + static_cast<size_t>(n) > kMaxFileSize)
+        return Error{path + " is too large for a settings file"};
+      out.bytes.append(more, static_cast<size_t>(n));
+      got = out.bytes.size();
+      continue;
     }
     ssize_t n = ::read(fd.get(), out.bytes.data() + got, out.bytes.size() - got);
     if (n < 0) {
@@ -103,26 +111,44 @@ Result<FileContents> HostFiles::read(const std::string &path) const {
   return out;
 }
 
-Result<void> HostFiles::replace(const std::string &path, std::string_view bytes) {
-  auto target = write_target(path);
-  if (!target) return Error{target.error()};
-  const std::string &file = target.value();
-
-  mode_t mode = S_IRUSR | S_IWUSR;
+bool HostFiles::holds(const std::string &path, std::string_view bytes) const {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat st;
-  bool existed = ::stat(file.c_str(), &st) == 0;
-  if (existed) mode = st.st_mode & 07777;
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  char piece[65536];
+  size_t at = 0;
+  for (;;) {
+    ssize_t n = ::read(fd.get(), piece, sizeof piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return at == bytes.size();
+    if (at + static_cast<size_t>(n) > bytes.size() || std::memcmp(piece, bytes.data() + at, static_cast<size_t>(n)) != 0)
+      return false;
+    at += static_cast<size_t>(n);
+  }
+}
 
-  size_t slash = file.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : file.substr(0, slash == 0 ? 1 : slash);
-  std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
-  // Hidden, so that a directory search never lists a half-written file.
-  std::string temp = (slash == std::string::npos ? std::string() : file.substr(0, slash + 1)) + "." + base + ".XXXXXX";
+Result<FileLock> HostFiles::lock(const std::string &path) {
+  std::string name = beside(path).hidden(".lock");
+  // Never a link: the lock file is opened, and made, where it is named.
+  UniqueFd fd(::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+  if (fd.get() < 0) return failure("cannot make the lock", name, errno);
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Error{name + " is not a lock file"};
+  while (::flock(fd.get(), LOCK_EX) != 0)
+    if (errno != EINTR) return failure("cannot take the lock", name, errno);
+  return FileLock(std::move(fd));
+}
+
+Result<void> HostFiles::replace(const std::string &file, std::string_view bytes, uint32_t mode, bool fresh) {
+  Beside where = beside(file);
+  std::string temp = where.hidden(".XXXXXX");
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
 
+  // mkostemp makes the file with O_CREAT | O_EXCL, for the owner alone.
   UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
-  if (fd.get() < 0) return failure("cannot write a file in", dir, errno);
+  if (fd.get() < 0) return failure("cannot write a file in", where.dir, errno);
   temp.assign(name.data());
   auto fail = [&](std::string_view what, int err) -> Result<void> {
     fd.reset();
@@ -130,8 +156,7 @@ Result<void> HostFiles::replace(const std::string &path, std::string_view bytes)
     return failure(what, file, err);
   };
 
-  // mkostemp made the file for the owner alone; a replaced file keeps its mode.
-  if (existed && ::fchmod(fd.get(), mode) != 0) return fail("cannot keep the permissions of", errno);
+  if (::fchmod(fd.get(), static_cast<mode_t>(mode & 07777)) != 0) return fail("cannot set the permissions of", errno);
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write_some(fd.get(), bytes.data() + done, bytes.size() - done);
@@ -141,10 +166,10 @@ Result<void> HostFiles::replace(const std::string &path, std::string_view bytes)
   }
   if (flush_to_disk(fd.get()) != 0) return fail("cannot flush", errno);
   if (!fd.close()) return fail("cannot close", errno);
-  if (::rename(temp.c_str(), file.c_str()) != 0) return fail("cannot replace", errno);
+  if (put_in_place(temp, file, fresh) != 0) return fail("cannot replace", errno);
 
   // The rename itself reaches the disk with the directory.
-  UniqueFd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir_fd(::open(where.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir_fd.get() >= 0) ::fsync(dir_fd.get());
   return {};
 }

@@ -1,6 +1,10 @@
 // The host file work behind the profiles: reading a file with the stamp
-// that tells later whether it changed, and replacing a file whole so that a
-// crash or a full disk never leaves half of one.
+// that tells later whether it changed, replacing a file whole so that a
+// crash or a full disk never leaves half of one, and the lock that keeps
+// two processes' rewrites of one file apart.
+//
+// A link in a file's last name is never followed: a profile file that is
+// a link is neither read nor replaced.
 #pragma once
 
 #include <sys/types.h>
@@ -10,6 +14,7 @@
 #include <string_view>
 
 #include "common/result.h"
+#include "profile/unique_fd.h"
 
 namespace win16::profile {
 
@@ -22,12 +27,26 @@ struct FileStamp {
   uint64_t size = 0;
   int64_t mtime_ns = 0;
   int64_t ctime_ns = 0;
+  uint32_t mode = 0;
   bool operator==(const FileStamp &) const = default;
 };
 
 struct FileContents {
   std::string bytes;
   FileStamp stamp;
+};
+
+// Held while one process reads, changes and replaces a file: every process
+// of the layer takes it, from a hidden file beside the one it guards.
+class FileLock {
+ public:
+  FileLock(FileLock &&) = default;
+  FileLock &operator=(FileLock &&) = default;
+
+ private:
+  friend class HostFiles;
+  explicit FileLock(UniqueFd fd) : fd_(std::move(fd)) {}
+  UniqueFd fd_;
 };
 
 class HostFiles {
@@ -42,14 +61,19 @@ class HostFiles {
   virtual FileStamp stamp(const std::string &path) const;
   // A missing file reads as empty, with a stamp that says so.
   virtual Result<FileContents> read(const std::string &path) const;
+  // Whether the file holds exactly these bytes: read in pieces, so that a
+  // cache can check its copy without making a second one.
+  bool holds(const std::string &path, std::string_view bytes) const;
   // Whether a cache may learn of changes from the folder's change notices
   // rather than by looking at the file at every read.
   virtual bool notices_changes() const { return true; }
-  // Writes the bytes into a file beside the old one, flushes them to the
-  // disk and renames the new file over the old. A file made here is for its
-  // owner only; a replaced one keeps its permissions. A symbolic link keeps
-  // pointing at the file it named, which is the one replaced.
-  Result<void> replace(const std::string &path, std::string_view bytes);
+  // Waits for the file's lock and holds it while the result lives.
+  Result<FileLock> lock(const std::string &path);
+  // Writes the bytes into a new file beside the old one, flushes them to
+  // the disk and renames the new file over the old. The new file gets the
+  // mode given. With `fresh` there was no file when it was read: one that
+  // has appeared since is not replaced.
+  Result<void> replace(const std::string &path, std::string_view bytes, uint32_t mode, bool fresh);
 
  protected:
   // The steps of a replace that fail when the disk does; a test overrides

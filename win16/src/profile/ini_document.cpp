@@ -1,5 +1,8 @@
 #include "profile/ini_document.h"
 
+#include <bit>
+
+#include "profile/ini_line.h"
 #include "profile/ini_text.h"
 #include "strings/ansi_case.h"
 
@@ -7,139 +10,132 @@ namespace win16::profile {
 
 namespace {
 
-// Strips one pair of matching quotes, single or double, as Windows does when
-// it hands a value out.
-std::string_view unquote(std::string_view v) {
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
-  return v;
-}
-
-void classify(IniLine &line, std::string_view bytes) {
-  std::string_view text = bytes.substr(line.begin, line.length);
-  auto offset = [&](std::string_view part) { return static_cast<uint32_t>(part.data() - bytes.data()); };
-  std::string_view body = trim_blanks(text);
-  if (body.empty()) {
-    line.kind = LineKind::Blank;
-    return;
-  }
-  if (body.front() == ';') {
-    line.kind = LineKind::Comment;
-    return;
-  }
-  if (body.front() == '[') {
-    size_t close = body.find(']');
-    if (close == std::string_view::npos) return;  // not understood: kept as Other
-    std::string_view name = trim_blanks(body.substr(1, close - 1));
-    line.kind = LineKind::Section;
-    line.name_begin = name.empty() ? line.begin : offset(name);
-    line.name_length = static_cast<uint32_t>(name.size());
-    return;
-  }
-  size_t eq = text.find('=');
-  if (eq == std::string_view::npos) return;
-  std::string_view key = trim_blanks(text.substr(0, eq));
-  if (key.empty()) return;
-  std::string_view value = unquote(trim_blanks(text.substr(eq + 1)));
-  line.kind = LineKind::Key;
-  line.name_begin = offset(key);
-  line.name_length = static_cast<uint32_t>(key.size());
-  line.value_begin = value.empty() ? line.begin + line.length : offset(value);
-  line.value_length = static_cast<uint32_t>(value.size());
-}
-
-}  // namespace
-
-size_t IniDocument::NameHash::operator()(const NameKey &k) const {
-  uint64_t h = 1469598103934665603ull ^ k.section;
-  for (char c : k.name) {
+uint64_t name_hash(uint64_t seed, std::string_view name) {
+  uint64_t h = 1469598103934665603ull ^ seed;
+  for (char c : name) {
     h ^= ansi::to_upper(static_cast<uint8_t>(c));
     h *= 1099511628211ull;
   }
-  return static_cast<size_t>(h);
+  return h;
 }
 
-bool IniDocument::NameEqual::operator()(const NameKey &a, const NameKey &b) const {
-  return a.section == b.section && ansi::equal_nocase(a.name, b.name);
-}
+// Room for n entries at most two thirds full.
+size_t slots_for(size_t n) { return std::bit_ceil(n + n / 2 + 1); }
 
-std::unique_ptr<IniDocument> IniDocument::parse(std::string bytes) {
-  std::unique_ptr<IniDocument> doc(new IniDocument());
-  doc->bytes_ = std::move(bytes);
-  std::string_view all = doc->bytes_;
-  size_t pos = 0;
-  while (pos < all.size()) {
-    size_t stop = all.find_first_of("\r\n", pos);
-    IniLine line;
-    line.begin = static_cast<uint32_t>(pos);
-    if (stop == std::string_view::npos) {
-      line.length = static_cast<uint32_t>(all.size() - pos);
-      pos = all.size();
-    } else {
-      line.length = static_cast<uint32_t>(stop - pos);
-      line.break_length = (all[stop] == '\r' && stop + 1 < all.size() && all[stop + 1] == '\n') ? 2 : 1;
-      pos = stop + line.break_length;
-    }
-    classify(line, all);
-    doc->lines_.push_back(line);
+}  // namespace
+
+std::unique_ptr<IniDocument> IniDocument::empty() { return std::unique_ptr<IniDocument>(new IniDocument()); }
+
+Result<std::unique_ptr<IniDocument>> IniDocument::parse(std::string bytes) {
+  std::string_view all = bytes;
+  // Counted first, so that the index is sized once, and a file whose index
+  // would outgrow the limit is refused before anything is spent on it.
+  size_t section_lines = 0, key_lines = 0;
+  for (size_t pos = 0; pos < all.size();) {
+    IniLine line = line_at(all, pos);
+    if (line.kind == LineKind::Section) ++section_lines;
+    else if (line.kind == LineKind::Key) ++key_lines;
+    pos += line.text.size() + line.break_length;
   }
-  doc->index();
+  size_t index_bytes = sizeof(Section) * section_lines + sizeof(uint32_t) * (key_lines + slots_for(section_lines) +
+                                                                              slots_for(key_lines));
+  if (index_bytes > all.size() + kIndexSlack) return Error{"too many lines for a settings file"};
+
+  std::unique_ptr<IniDocument> doc(new IniDocument());
+  doc->sections_.reserve(section_lines);
+  doc->keys_.reserve(key_lines);
+  doc->section_slots_.assign(slots_for(section_lines), 0);
+  doc->key_slots_.assign(slots_for(key_lines), 0);
+  doc->bytes_ = std::move(bytes);
+  all = doc->bytes_;
+  // Keys above every section and those of a repeated section are kept in
+  // the file but never read.
+  bool reading = false;
+  for (size_t pos = 0; pos < all.size();) {
+    IniLine line = line_at(all, pos);
+    auto begin = static_cast<uint32_t>(pos);
+    if (line.kind == LineKind::Section) reading = doc->add_section(begin);
+    else if (line.kind == LineKind::Key && reading) doc->add_key(static_cast<uint32_t>(doc->sections_.size() - 1), begin);
+    pos += line.text.size() + line.break_length;
+  }
   return doc;
 }
 
-void IniDocument::index() {
-  for (uint32_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind != LineKind::Section) continue;
-    if (!sections_.empty()) sections_.back().end = i;
-    sections_.push_back({i, static_cast<uint32_t>(lines_.size())});
-  }
-  section_index_.reserve(sections_.size());
-  for (uint32_t s = 0; s < sections_.size(); ++s) {
-    auto [it, first] = section_index_.emplace(NameKey{0, section_name(sections_[s])}, s);
-    // Keys of a repeated section are kept in the file but never read.
-    if (!first) continue;
-    for (uint32_t i = sections_[s].header + 1; i < sections_[s].end; ++i)
-      if (lines_[i].kind == LineKind::Key) key_index_.emplace(NameKey{s, name(lines_[i])}, i);
+std::string_view IniDocument::section_name(uint32_t s) const { return line_at(bytes_, sections_[s].header).name; }
+
+std::string_view IniDocument::key_name(uint32_t k) const { return line_at(bytes_, keys_[k]).name; }
+
+std::optional<uint32_t> IniDocument::section_of(std::string_view name) const {
+  if (sections_.empty()) return std::nullopt;
+  size_t mask = section_slots_.size() - 1;
+  for (size_t i = name_hash(0, name) & mask;; i = (i + 1) & mask) {
+    uint32_t slot = section_slots_[i];
+    if (slot == 0) return std::nullopt;
+    if (ansi::equal_nocase(section_name(slot - 1), name)) return slot - 1;
   }
 }
 
-const IniSection *IniDocument::find_section(std::string_view section) const {
-  auto it = section_index_.find(NameKey{0, trim_blanks(section)});
-  return it == section_index_.end() ? nullptr : &sections_[it->second];
+std::optional<uint32_t> IniDocument::key_of(uint32_t section, std::string_view name) const {
+  if (keys_.empty()) return std::nullopt;
+  size_t mask = key_slots_.size() - 1;
+  for (size_t i = name_hash(section + 1, name) & mask;; i = (i + 1) & mask) {
+    uint32_t slot = key_slots_[i];
+    if (slot == 0) return std::nullopt;
+    uint32_t k = slot - 1;
+    if (k >= sections_[section].first_key && (section + 1 == sections_.size() || k < sections_[section + 1].first_key) &&
+        ansi::equal_nocase(key_name(k), name))
+      return k;
+  }
 }
 
-const IniLine *IniDocument::find_key(std::string_view section, std::string_view key) const {
-  const IniSection *s = find_section(section);
-  if (!s) return nullptr;
-  auto it = key_index_.find(NameKey{static_cast<uint32_t>(s - sections_.data()), trim_blanks(key)});
-  return it == key_index_.end() ? nullptr : &lines_[it->second];
+bool IniDocument::add_section(uint32_t begin) {
+  std::string_view name = line_at(bytes_, begin).name;
+  size_t mask = section_slots_.size() - 1;
+  size_t i = name_hash(0, name) & mask;
+  for (; section_slots_[i] != 0; i = (i + 1) & mask)
+    if (ansi::equal_nocase(section_name(section_slots_[i] - 1), name)) return false;
+  sections_.push_back({begin, static_cast<uint32_t>(keys_.size())});
+  section_slots_[i] = static_cast<uint32_t>(sections_.size());
+  return true;
 }
+
+bool IniDocument::add_key(uint32_t section, uint32_t begin) {
+  std::string_view name = line_at(bytes_, begin).name;
+  size_t mask = key_slots_.size() - 1;
+  size_t i = name_hash(section + 1, name) & mask;
+  for (; key_slots_[i] != 0; i = (i + 1) & mask) {
+    uint32_t k = key_slots_[i] - 1;
+    // Only keys of this section can be here: it is the last one read.
+    if (k >= sections_[section].first_key && ansi::equal_nocase(key_name(k), name)) return false;
+  }
+  keys_.push_back(begin);
+  key_slots_[i] = static_cast<uint32_t>(keys_.size());
+  return true;
+}
+
+bool IniDocument::has_section(std::string_view section) const { return section_of(trim_blanks(section)).has_value(); }
 
 std::optional<std::string_view> IniDocument::find_value(std::string_view section, std::string_view key) const {
-  const IniLine *line = find_key(section, key);
-  if (!line) return std::nullopt;
-  return value(*line);
+  auto s = section_of(trim_blanks(section));
+  if (!s) return std::nullopt;
+  auto k = key_of(*s, trim_blanks(key));
+  if (!k) return std::nullopt;
+  return line_at(bytes_, keys_[*k]).value;
 }
 
 std::vector<std::string_view> IniDocument::key_names(std::string_view section) const {
   std::vector<std::string_view> names;
-  const IniSection *s = find_section(section);
+  auto s = section_of(trim_blanks(section));
   if (!s) return names;
-  auto index = static_cast<uint32_t>(s - sections_.data());
-  for (uint32_t i = s->header + 1; i < s->end; ++i) {
-    if (lines_[i].kind != LineKind::Key) continue;
-    // Only the first of equal keys is listed: it is the one that is read.
-    auto it = key_index_.find(NameKey{index, name(lines_[i])});
-    if (it != key_index_.end() && it->second == i) names.push_back(name(lines_[i]));
-  }
+  uint32_t end = *s + 1 == sections_.size() ? static_cast<uint32_t>(keys_.size()) : sections_[*s + 1].first_key;
+  for (uint32_t k = sections_[*s].first_key; k < end; ++k) names.push_back(key_name(k));
   return names;
 }
 
 std::vector<std::string_view> IniDocument::section_names() const {
   std::vector<std::string_view> names;
-  for (uint32_t s = 0; s < sections_.size(); ++s) {
-    auto it = section_index_.find(NameKey{0, section_name(sections_[s])});
-    if (it != section_index_.end() && it->second == s) names.push_back(section_name(sections_[s]));
-  }
+  names.reserve(sections_.size());
+  for (uint32_t s = 0; s < sections_.size(); ++s) names.push_back(section_name(s));
   return names;
 }
 

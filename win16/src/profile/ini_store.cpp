@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "profile/ini_edit.h"
+#include "profile/secret_memory.h"
 
 namespace win16::profile {
 
@@ -24,102 +24,187 @@ bool changed_lately(const FileStamp &stamp) {
   return stamp.mtime_ns > now - kSettleNs;
 }
 
+// The file holds the screen savers' password: no one but its owner may read it.
+bool holds_password(const IniDocument &doc) { return doc.find_value("ScreenSaver", "Password").has_value(); }
+
 }  // namespace
 
-IniStore::IniStore(std::unique_ptr<HostFiles> files) : empty_(IniDocument::parse({})) { use_files(std::move(files)); }
+IniStore::IniStore(std::unique_ptr<HostFiles> files) : empty_(IniDocument::empty()) { use_files(std::move(files)); }
 
 IniStore::~IniStore() = default;
 
-bool IniStore::watch_folder_of(const std::string &path) {
-  if (!watch_) return false;
-  // A link's notices come from the folder of the file it points to.
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return false;
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return false;
-  return watch_->watch(slash == 0 ? "/" : path.substr(0, slash)).has_value();
-}
-
-Result<const IniStore::Entry *> IniStore::current(const std::string &path) {
+FolderWatch::News IniStore::refresh() {
+  if (!watch_) return {};
+  FolderWatch::News news = watch_->poll();
   // A cached file does not know its folder's watch: a notice from any
   // folder sends every one back to its stamp.
-  if (watch_ && !watch_->poll().none())
+  if (!news.none())
     for (auto &[name, entry] : entries_) entry.quiet = false;
+  return news;
+}
+
+std::optional<FolderWatch::Id> IniStore::watch_folder(const std::string &folder) {
+  if (!watch_) return std::nullopt;
+  return watch_->watch(folder);
+}
+
+bool IniStore::watch_folder_of(const std::string &path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return false;
+  return watch_folder(slash == 0 ? "/" : path.substr(0, slash)).has_value();
+}
+
+Result<IniStore::Entry *> IniStore::current(const std::string &path) {
   auto it = entries_.find(path);
-  if (it != entries_.end() && it->second.quiet) return &it->second;
+  if (it != entries_.end() && it->second.doc && it->second.quiet) return &it->second;
 
   // The watch starts before the file is looked at, so that no change can
   // fall between the two.
   bool watched = watch_folder_of(path);
   FileStamp now = files_->stamp(path);
-  std::optional<Result<FileContents>> fresh;
-  if (it != entries_.end() && it->second.stamp == now) {
+  if (it != entries_.end() && it->second.doc && it->second.stamp == now) {
     Entry &entry = it->second;
-    if (!entry.recent) {
-      entry.quiet = watched;
-      return &entry;
-    }
-    fresh = files_->read(path);
-    if (*fresh && (*fresh)->stamp == now && (*fresh)->bytes == entry.doc->bytes()) {
+    if (!entry.recent || files_->holds(path, entry.doc->bytes())) {
       entry.recent = changed_lately(now);
       entry.quiet = watched;
       return &entry;
     }
   }
-  Result<FileContents> read = fresh ? std::move(*fresh) : files_->read(path);
-  if (!read) {
-    // Not kept: the next read tries the disk again.
-    if (it != entries_.end()) entries_.erase(it);
-    return Error{read.error()};
+  if (it == entries_.end()) it = entries_.emplace(path, Entry{}).first;
+  Entry &entry = it->second;
+  entry.doc.reset();
+  Result<FileContents> read = files_->read(path);
+  Result<std::unique_ptr<IniDocument>> doc = read ? IniDocument::parse(std::move(read->bytes)) : Error{read.error()};
+  if (!doc) {
+    // Not kept, unless changes wait for it: the next read tries the disk again.
+    if (entry.changes.empty()) entries_.erase(it);
+    return Error{read ? path + ": " + doc.error() : doc.error()};
   }
   ++parses_;
-  Entry entry;
   entry.stamp = read->stamp;
   entry.recent = changed_lately(read->stamp);
   entry.quiet = watched;
-  entry.doc = IniDocument::parse(std::move(read->bytes));
-  return &entries_.insert_or_assign(path, std::move(entry)).first->second;
+  entry.doc = std::move(doc.value());
+  if (holds_password(*entry.doc)) keep_out_of_core_dumps();
+  return &entry;
 }
 
-const IniDocument &IniStore::document(const std::string &path, bool *exists) {
+FileView IniStore::view(const std::string &path) {
   auto entry = current(path);
-  if (exists) *exists = entry && entry.value()->stamp.exists;
-  return entry ? *entry.value()->doc : *empty_;
+  if (!entry) {
+    auto it = entries_.find(path);
+    return {*empty_, it == entries_.end() ? nullptr : &it->second.changes};
+  }
+  Entry &e = *entry.value();
+  return {*e.doc, e.changes.empty() ? nullptr : &e.changes};
 }
 
-Result<void> IniStore::store(const std::string &path, std::optional<std::string> bytes) {
-  if (!bytes) return {};
-  if (auto written = files_->replace(path, *bytes); !written) {
-    entries_.erase(path);
-    return written;
-  }
-  // What was written is known, so it is parsed from memory, not read back.
-  // The write's own notices make the next read look at the stamp again.
-  ++parses_;
-  Entry entry;
-  entry.stamp = files_->stamp(path);
-  entry.recent = changed_lately(entry.stamp);
-  entry.doc = IniDocument::parse(std::move(*bytes));
-  entries_.insert_or_assign(path, std::move(entry));
-  return {};
+Result<IniStore::Entry *> IniStore::writable(const std::string &path) {
+  // A file that cannot be read is not written either: that would lose it.
+  auto entry = current(path);
+  if (!entry) return entry;
+  const FileStamp &stamp = entry.value()->stamp;
+  if (stamp.exists && !(stamp.mode & S_IWUSR)) return Error{path + " is read-only"};
+  return entry;
+}
+
+void IniStore::changed(Entry &entry, uint64_t now) {
+  if (!entry.due) entry.due = now + kFlushDelayMs;
 }
 
 Result<void> IniStore::write_value(const std::string &path, std::string_view section, std::string_view key,
-                                   std::optional<std::string_view> value) {
-  // A file that cannot be read is not written either: that would lose it.
-  auto entry = current(path);
+                                   std::optional<std::string_view> value, uint64_t now) {
+  auto entry = writable(path);
   if (!entry) return Error{entry.error()};
-  const IniDocument &doc = *entry.value()->doc;
-  return store(path, value ? with_value(doc, section, key, *value) : without_key(doc, section, key));
+  Entry &e = *entry.value();
+  if (value && is_saver_password(section, key)) keep_out_of_core_dumps();
+  if (value) e.changes.set(section, key, *value);
+  else e.changes.remove_key(section, key);
+  changed(e, now);
+  return {};
 }
 
-Result<void> IniStore::delete_section(const std::string &path, std::string_view section) {
-  auto entry = current(path);
+Result<void> IniStore::delete_section(const std::string &path, std::string_view section, uint64_t now) {
+  auto entry = writable(path);
   if (!entry) return Error{entry.error()};
-  return store(path, without_section(*entry.value()->doc, section));
+  entry.value()->changes.remove_section(section);
+  changed(*entry.value(), now);
+  return {};
 }
 
-void IniStore::forget() { entries_.clear(); }
+Result<void> IniStore::flush(const std::string &path, Entry &entry) {
+  auto lock = files_->lock(path);
+  if (!lock) return Error{lock.error()};
+  // The file is read again under the lock; the copy held till now goes
+  // first, so that no more than the old and the new bytes are held at once.
+  entry.doc.reset();
+  entry.stamp = {};
+  for (int attempt = 0;; ++attempt) {
+    auto read = files_->read(path);
+    if (!read) return Error{read.error()};
+    FileStamp was = read->stamp;
+    if (was.exists && !(was.mode & S_IWUSR)) {
+      entry.changes.clear();
+      entry.due.reset();
+      return Error{path + " is read-only"};
+    }
+    std::optional<std::string> bytes = entry.changes.apply(read->bytes);
+    if (bytes) read->bytes = {};
+    auto doc = IniDocument::parse(bytes ? std::move(*bytes) : std::move(read->bytes));
+    if (!doc) return Error{path + ": " + doc.error()};
+    ++parses_;
+    if (bytes) {
+      uint32_t mode = was.exists ? was.mode & 07777 : S_IRUSR | S_IWUSR;
+      if (holds_password(*doc.value())) mode &= S_IRWXU;
+      auto written = files_->replace(path, doc.value()->bytes(), mode, !was.exists);
+      // A file made meanwhile where there was none is read and changed in turn.
+      if (!written && !was.exists && attempt == 0 && files_->stamp(path).exists) continue;
+      if (!written) return written;
+      was = files_->stamp(path);
+    }
+    entry.stamp = was;
+    entry.recent = changed_lately(was);
+    entry.quiet = false;
+    entry.doc = std::move(doc.value());
+    entry.changes.clear();
+    entry.due.reset();
+    return {};
+  }
+}
+
+std::optional<uint64_t> IniStore::next_flush() const {
+  std::optional<uint64_t> next;
+  for (const auto &[path, entry] : entries_)
+    if (entry.due && (!next || *entry.due < *next)) next = entry.due;
+  return next;
+}
+
+template <typename Due>
+std::vector<IniStore::Failure> IniStore::flush_where(Due due, std::optional<uint64_t> retry) {
+  std::vector<Failure> failures;
+  for (auto &[path, entry] : entries_) {
+    if (!entry.due || !due(*entry.due)) continue;
+    if (auto done = flush(path, entry); !done) {
+      failures.push_back({path, done.error()});
+      // Tried again a delay later, not at every wait.
+      if (entry.due && retry) entry.due = *retry;
+    }
+  }
+  return failures;
+}
+
+std::vector<IniStore::Failure> IniStore::flush_due(uint64_t now) {
+  return flush_where([now](uint64_t due) { return due <= now; }, now + kFlushDelayMs);
+}
+
+std::vector<IniStore::Failure> IniStore::flush_all() {
+  return flush_where([](uint64_t) { return true; }, std::nullopt);
+}
+
+void IniStore::forget() {
+  std::erase_if(entries_, [](const auto &item) { return item.second.changes.empty(); });
+  for (auto &[path, entry] : entries_) entry.doc.reset();
+}
 
 void IniStore::use_files(std::unique_ptr<HostFiles> files) {
   files_ = files ? std::move(files) : std::make_unique<HostFiles>();

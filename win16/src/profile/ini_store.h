@@ -2,6 +2,12 @@
 // the same on disk, so that a program that reads many keys parses the file
 // once and still sees another program's change at its next read.
 //
+// Writes are kept in memory and seen by every read at once; the file is
+// rewritten later, at most once a flush delay, by a flush that takes the
+// file's lock, reads it as it is then, applies this process's changes to
+// it and replaces it. Windows kept its profile files in memory the same
+// way, and the saver writes a key at every animation start.
+//
 // A cached file is trusted while its folder's change notices report
 // nothing; after a notice, or where there are none, its stamp is compared,
 // and for a file changed so lately that a second change could leave the
@@ -13,35 +19,80 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "common/folder_watch.h"
 #include "common/result.h"
 #include "profile/host_files.h"
 #include "profile/ini_document.h"
+#include "profile/pending_changes.h"
 
 namespace win16::profile {
 
+// A file as a read sees it: as last read, with the changes not yet written.
+struct FileView {
+  const IniDocument &file;
+  const PendingChanges *changes = nullptr;
+
+  bool has_section(std::string_view section) const {
+    return changes ? changes->has_section(file, section) : file.has_section(section);
+  }
+  std::optional<std::string_view> find_value(std::string_view section, std::string_view key) const {
+    return changes ? changes->find_value(file, section, key) : file.find_value(section, key);
+  }
+  std::vector<std::string_view> key_names(std::string_view section) const {
+    return changes ? changes->key_names(file, section) : file.key_names(section);
+  }
+  std::vector<std::string_view> section_names() const {
+    return changes ? changes->section_names(file) : file.section_names();
+  }
+};
+
 class IniStore {
  public:
+  // How long a change waits in memory, in the clock's milliseconds: the
+  // longest a file can be behind, and the shortest time between two
+  // rewrites of it.
+  static constexpr uint64_t kFlushDelayMs = 1000;
+
+  struct Failure {
+    std::string path;
+    std::string error;
+  };
+
   explicit IniStore(std::unique_ptr<HostFiles> files = nullptr);
   ~IniStore();
 
-  // The file as it is on disk now. A missing or unreadable file reads as
-  // empty; exists, when given, says whether there is a file at all. The
-  // reference holds until the next call.
-  const IniDocument &document(const std::string &path, bool *exists = nullptr);
+  // Takes the folders' change notices, for the cached files and for the
+  // caller, who may have cached where names lead.
+  FolderWatch::News refresh();
+  // Watches a folder from now on, in the same watch.
+  std::optional<FolderWatch::Id> watch_folder(const std::string &folder);
 
-  // A null value deletes the key. The names must be valid (see ini_edit.h).
-  // The file is rewritten only when it changes; a write that fails leaves
-  // the old file as it was.
+  // The file as it is on disk now, with this process's changes. A missing
+  // or unreadable file reads as empty. The view holds until the next call.
+  FileView view(const std::string &path);
+
+  // A null value deletes the key. The names must be valid (see
+  // ini_names.h). A file that cannot be read, or is read-only, is refused
+  // at once; the change reaches the disk by the flush due at now plus the
+  // delay, or by an earlier one.
   Result<void> write_value(const std::string &path, std::string_view section, std::string_view key,
-                           std::optional<std::string_view> value);
-  Result<void> delete_section(const std::string &path, std::string_view section);
+                           std::optional<std::string_view> value, uint64_t now);
+  Result<void> delete_section(const std::string &path, std::string_view section, uint64_t now);
 
-  // Forgets every parsed file.
+  // When the earliest flush is due, if any file has changes waiting.
+  std::optional<uint64_t> next_flush() const;
+  // Writes the files whose flush is due by now, or every file with
+  // changes. A file that fails keeps its changes for the next flush;
+  // one that has become read-only loses them.
+  std::vector<Failure> flush_due(uint64_t now);
+  std::vector<Failure> flush_all();
+
+  // Forgets every parsed file; changes not yet written are kept.
   void forget();
-  // Does the host file work through these from now on; tests hand in ones
-  // that fail.
+  // Does the host file work through these from now on, forgetting every
+  // file and every change; tests hand in ones that fail.
   void use_files(std::unique_ptr<HostFiles> files);
   // How many times a file was parsed, for telling reads served from the
   // cache from reads that went to the disk.
@@ -55,12 +106,20 @@ class IniStore {
     bool recent = false;
     // Its folder is watched and no notice came since it was last looked at.
     bool quiet = false;
+    // None while it must be read again.
     std::unique_ptr<IniDocument> doc;
+    PendingChanges changes;
+    std::optional<uint64_t> due;
   };
 
-  Result<const Entry *> current(const std::string &path);
+  Result<Entry *> current(const std::string &path);
   bool watch_folder_of(const std::string &path);
-  Result<void> store(const std::string &path, std::optional<std::string> bytes);
+  Result<Entry *> writable(const std::string &path);
+  void changed(Entry &entry, uint64_t now);
+  Result<void> flush(const std::string &path, Entry &entry);
+  // A file that fails is tried again at retry, or when it was due.
+  template <typename Due>
+  std::vector<Failure> flush_where(Due due, std::optional<uint64_t> retry);
 
   std::unique_ptr<HostFiles> files_;
   std::unique_ptr<FolderWatch> watch_;

@@ -1,11 +1,12 @@
 #include "profile/profiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "common/trace.h"
 #include "dos/machine.h"
-#include "profile/ini_edit.h"
+#include "profile/ini_names.h"
 #include "profile/ini_text.h"
 #include "profile/profile_path.h"
 #include "strings/ansi_case.h"
@@ -16,9 +17,10 @@ namespace win16 {
 
 namespace {
 
-// Names one after another, each with its NUL, and one NUL more at the end.
-// A list too long for the buffer ends with a name cut short and the two
-// NULs, and counts as Windows counts it then: the size less two.
+// Names one after another, each with its NUL, and one NUL more at the end,
+// an empty list too. A list too long for the buffer ends with a name cut
+// short and the two NULs, and counts as Windows counts it then: the size
+// less two.
 int copy_list(char *out, int size, const std::vector<std::string_view> &names) {
   if (size < 2) {
     out[0] = '\0';
@@ -28,13 +30,10 @@ int copy_list(char *out, int size, const std::vector<std::string_view> &names) {
   size_t n = 0;
   for (std::string_view name : names) {
     if (n + name.size() + 1 > limit) {
-      size_t room = limit - n;
-      if (room >= 2) {
-        std::memcpy(out + n, name.data(), room - 1);
-        out[n + room - 1] = '\0';
-        n += room;
-      }
-      out[n] = '\0';
+      size_t fits = limit - 1 > n ? limit - 1 - n : 0;
+      std::memcpy(out + n, name.data(), fits);
+      out[size - 2] = '\0';
+      out[size - 1] = '\0';
       return size - 2;
     }
     std::memcpy(out + n, name.data(), name.size());
@@ -42,6 +41,7 @@ int copy_list(char *out, int size, const std::vector<std::string_view> &names) {
     out[n++] = '\0';
   }
   out[n] = '\0';
+  if (n == 0) out[1] = '\0';
   return static_cast<int>(n);
 }
 
@@ -58,106 +58,156 @@ UINT to_uint16(std::string_view v) {
   return static_cast<UINT>(static_cast<uint16_t>(negative ? 0u - n : n));
 }
 
-// The screen savers' password must not reach the trace, scrambled or not.
-bool is_secret(std::string_view section, std::string_view key) {
-  return ansi::equal_nocase(profile::trim_blanks(section), "ScreenSaver") &&
-         ansi::equal_nocase(profile::trim_blanks(key), "Password");
+// Where a name mentions a password, however it is spelt and whatever
+// follows it: a refused write may carry the value in the name itself.
+size_t password_in(std::string_view text) {
+  constexpr std::string_view word = "PASSWORD";
+  for (size_t i = 0; i + word.size() <= text.size(); ++i) {
+    size_t j = 0;
+    while (j < word.size() && ansi::to_upper(text[i + j]) == word[j]) ++j;
+    if (j == word.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+// A name as the trace shows it: cut after the word password when more follows.
+std::string shown_name(std::string_view name) {
+  size_t at = password_in(name);
+  if (at == std::string_view::npos) return std::string(name);
+  size_t end = at + 8;
+  if (profile::trim_blanks(name.substr(end)).empty()) return std::string(name);
+  return std::string(name.substr(0, end)) + "(hidden)";
+}
+
+std::string_view without_trailing_blanks(std::string_view s) {
+  while (!s.empty() && profile::is_blank(s.back())) s.remove_suffix(1);
+  return s;
 }
 
 }  // namespace
 
 Profiles::Profiles(System &system) : system_(system) {}
-Profiles::~Profiles() = default;
 
-const Profiles::Location *Profiles::locate(const char *file, bool afresh, bool *kept) {
-  if (kept) *kept = false;
+Profiles::~Profiles() { flush_all(); }
+
+const Profiles::Location *Profiles::locate(const char *file) {
+  FolderWatch::News news = store_.refresh();
+  if (news.everything) locations_.clear();
+  else if (!news.changed.empty())
+    std::erase_if(locations_, [&](const auto &item) {
+      const auto &folder = item.second.folder;
+      return !folder || std::find(news.changed.begin(), news.changed.end(), *folder) != news.changed.end();
+    });
+
   if (!file) return nullptr;
   std::string_view name = file;
-  if (!afresh)
-    if (auto it = locations_.find(name); it != locations_.end()) {
-      if (kept) *kept = true;
-      return &it->second;
-    }
+  if (auto it = locations_.find(name); it != locations_.end()) return &it->second;
   auto dos = profile::profile_dos_path(name, system_.machine().windows_directory());
   if (!dos) return nullptr;
-  auto host = system_.machine().host_path(*dos);
-  if (!host) return nullptr;
-  return &locations_.insert_or_assign(std::string(name), Location{std::move(*dos), std::move(host.value())})
-              .first->second;
-}
-
-const profile::IniDocument *Profiles::read(const char *file) {
-  bool known = false;
-  const Location *where = locate(file, false, &known);
-  if (!where) return nullptr;
-  bool exists = false;
-  const profile::IniDocument *doc = &store_.document(where->host_path, &exists);
-  if (exists || !known) return doc;
-  // The name may stand for another host file by now, one made since under
-  // another case of its name.
-  where = locate(file, true);
-  return where ? &store_.document(where->host_path) : nullptr;
+  auto resolve = [&]() -> std::optional<Location> {
+    auto loc = system_.machine().locate(*dos);
+    if (!loc) return std::nullopt;
+    return Location{std::move(*dos), std::move(loc->host), loc->drive && loc->drive->cdrom,
+                    store_.watch_folder(loc->view.folder)};
+  };
+  auto found = resolve();
+  if (!found) return nullptr;
+  if (found->folder) {
+    // Asked again now that the folder is watched, so that no change can
+    // fall between the answer and the watch.
+    dos = found->dos_path;
+    auto again = resolve();
+    if (again && again->host_path == found->host_path && again->folder == found->folder)
+      return &locations_.insert_or_assign(std::string(name), std::move(*again)).first->second;
+  }
+  unkept_ = std::move(*found);
+  unkept_.folder.reset();
+  return &unkept_;
 }
 
 int Profiles::get_string(const char *file, const char *section, const char *key, const char *fallback, char *out,
                          int size) {
   if (!out || size <= 0) return 0;
-  const profile::IniDocument *doc = read(file);
+  const Location *where = locate(file);
+  std::optional<profile::FileView> view;
+  if (where) view.emplace(store_.view(where->host_path));
   if (!section || !key) {
-    if (!doc) return copy_list(out, size, {});
-    return copy_list(out, size, section ? doc->key_names(section) : doc->section_names());
+    if (!view) return copy_list(out, size, {});
+    return copy_list(out, size, section ? view->key_names(section) : view->section_names());
   }
   std::optional<std::string_view> value;
-  if (doc) value = doc->find_value(section, key);
-  return strings::cut_copy(out, size, value ? *value : std::string_view(fallback ? fallback : ""));
+  if (view) value = view->find_value(section, key);
+  // Windows strips the blanks a default ends with, as it does a value's.
+  return strings::cut_copy(out, size, value ? *value : without_trailing_blanks(fallback ? fallback : ""));
 }
 
 UINT Profiles::get_int(const char *file, const char *section, const char *key, int fallback) {
   UINT otherwise = static_cast<UINT>(static_cast<uint16_t>(fallback));
   if (!section || !key) return otherwise;
-  const profile::IniDocument *doc = read(file);
-  if (!doc) return otherwise;
-  auto value = doc->find_value(section, key);
+  const Location *where = locate(file);
+  if (!where) return otherwise;
+  auto value = store_.view(where->host_path).find_value(section, key);
   // An empty value is no number at all, as a missing key is.
   if (!value || value->empty()) return otherwise;
   return to_uint16(*value);
 }
 
+bool Profiles::trace_failures(const std::vector<profile::IniStore::Failure> &failures) {
+  for (const auto &f : failures) {
+    std::string dos = system_.machine().dos_path_of(f.path);
+    system_.trace().write("profile", {{"file", dos.empty() ? f.path : dos}, {"error", f.error}});
+  }
+  return failures.empty();
+}
+
+void Profiles::flush_due() {
+  std::optional<uint64_t> due = store_.next_flush();
+  if (!due) return;
+  uint64_t now = system_.backend().now_ms();
+  if (*due <= now) trace_failures(store_.flush_due(now));
+}
+
+bool Profiles::flush_all() { return trace_failures(store_.flush_all()); }
+
 BOOL Profiles::write_string(const char *file, const char *section, const char *key, const char *value) {
   if (!section) {
     if (key || value) return FALSE;
+    bool written = flush_all();
     store_.forget();
     locations_.clear();
-    return TRUE;
+    return written ? TRUE : FALSE;
   }
-  // A write always asks the machine: it must reach the file that is there now.
-  const Location *where = locate(file, true);
+  const Location *where = locate(file);
   if (!where) {
-    system_.trace().write("profile", {{"file", file ? file : ""}, {"section", section}, {"error", "no such file"}});
+    system_.trace().write("profile", {{"file", file ? file : ""}, {"section", shown_name(section)}, {"error", "no such file"}});
     return FALSE;
   }
   return write(*where, section, key, value);
 }
 
 BOOL Profiles::write(const Location &where, std::string_view section, const char *key, const char *value) {
+  bool secret = password_in(section) != std::string_view::npos ||
+                (key && password_in(key) != std::string_view::npos);
   std::string_view shown = value ? std::string_view(value) : std::string_view();
-  if (key && value && is_secret(section, key)) shown = "(hidden)";
+  if (value && secret) shown = "(hidden)";
   bool valid = profile::valid_section_name(section) && (!key || profile::valid_key_name(key)) &&
                (!value || profile::valid_value(value));
 
   Result<void> done = Error{"refused: the name or value would change other lines"};
-  if (valid) {
-    if (!key) done = store_.delete_section(where.host_path, section);
-    else done = store_.write_value(where.host_path, section, key, value ? std::optional<std::string_view>(value) : std::nullopt);
-  }
+  uint64_t now = system_.backend().now_ms();
+  if (valid && where.read_only_drive) done = Error{"refused: the drive is read-only"};
+  else if (valid && !key) done = store_.delete_section(where.host_path, section, now);
+  else if (valid)
+    done = store_.write_value(where.host_path, section, key, value ? std::optional<std::string_view>(value) : std::nullopt,
+                              now);
 
   // What was asked, then how it went: nothing more when it worked.
   auto note = [&](auto... outcome) {
     Trace &trace = system_.trace();
-    TraceField file{"file", where.dos_path}, in{"section", section}, deleted{"deleted", 1};
+    TraceField file{"file", where.dos_path}, in{"section", shown_name(section)}, deleted{"deleted", 1};
     if (!key) trace.write("profile", {file, in, deleted, outcome...});
-    else if (!value) trace.write("profile", {file, in, TraceField{"key", key}, deleted, outcome...});
-    else trace.write("profile", {file, in, TraceField{"key", key}, TraceField{"value", shown}, outcome...});
+    else if (!value) trace.write("profile", {file, in, TraceField{"key", shown_name(key)}, deleted, outcome...});
+    else trace.write("profile", {file, in, TraceField{"key", shown_name(key)}, TraceField{"value", shown}, outcome...});
   };
   if (done) {
     note();

@@ -1,6 +1,8 @@
 // The profile functions of KERNEL over the initialisation files: file names
 // become host paths through the machine, every write is traced, and the
-// results are the ones Win16 programs test.
+// results are the ones Win16 programs test. Writes reach the disk a little
+// later (see ini_store.h): at the flush the message queue's waits make
+// when it is due, at a write of three nulls, and when the system ends.
 #pragma once
 
 #include <functional>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/folder_watch.h"
 #include "profile/ini_store.h"
 #include "win16/types.h"
 
@@ -19,6 +22,7 @@ class System;
 class Profiles {
  public:
   explicit Profiles(System &system);
+  // Writes every change still waiting.
   ~Profiles();
 
   // As GetPrivateProfileString: a null section lists the sections and a
@@ -29,8 +33,16 @@ class Profiles {
   // as a 16-bit number.
   UINT get_int(const char *file, const char *section, const char *key, int fallback);
   // As WritePrivateProfileString: a null value deletes the key, a null key
-  // the section; all three null forgets every cached file. Nonzero on success.
+  // the section; all three null writes every waiting change at once and
+  // forgets every cached file. Nonzero on success.
   BOOL write_string(const char *file, const char *section, const char *key, const char *value);
+
+  // For the message queue: when the next flush is due on the system's
+  // clock, and the flush itself once it is. Failures are traced.
+  std::optional<uint64_t> next_flush() const { return store_.next_flush(); }
+  void flush_due();
+  // Every waiting change, now; false when one could not be written.
+  bool flush_all();
 
   profile::IniStore &store() { return store_; }
 
@@ -38,6 +50,9 @@ class Profiles {
   struct Location {
     std::string dos_path;
     std::string host_path;
+    bool read_only_drive = false;
+    // The folder that holds the file, while its notices are watched.
+    std::optional<FolderWatch::Id> folder;
   };
   struct NameHash {
     using is_transparent = void;
@@ -45,16 +60,16 @@ class Profiles {
   };
 
   // Where a file name leads. The machine's lookup walks folders, so the
-  // answer is kept and asked again only when no file is found there; kept
-  // says whether it was.
-  const Location *locate(const char *file, bool afresh, bool *kept = nullptr);
-  // The parsed file, or null for a name that leads nowhere.
-  const profile::IniDocument *read(const char *file);
+  // answer is kept while the folder that holds the file reports no change;
+  // where there are no notices it is asked every time.
+  const Location *locate(const char *file);
+  bool trace_failures(const std::vector<profile::IniStore::Failure> &failures);
   BOOL write(const Location &where, std::string_view section, const char *key, const char *value);
 
   System &system_;
   profile::IniStore store_;
   std::unordered_map<std::string, Location, NameHash, std::equal_to<>> locations_;
+  Location unkept_;
 };
 
 }  // namespace win16

@@ -1,15 +1,16 @@
 // The message, timer, hook and procedure-instance functions of the API.
 #include "backend/keyboard_layout.h"
 #include "system.h"
+#include "window/current_windows.h"
 #include "window/message_queue.h"
 #include "window/window_manager.h"
 
 using win16::System;
+using win16::wm;
 
 namespace {
 
 win16::MessageQueue &queue() { return System::get().queue(); }
-win16::WindowManager &wm() { return System::get().windows(); }
 
 }  // namespace
 

@@ -5,16 +5,16 @@
 #include "common/trace.h"
 #include "kernel/modules.h"
 #include "system.h"
+#include "window/current_windows.h"
 #include "window/nonclient_metrics.h"
 #include "window/window_manager.h"
 #include "win16/controls.h"
 
 using win16::System;
 using win16::Window;
+using win16::wm;
 
 namespace {
-
-win16::WindowManager &wm() { return System::get().windows(); }
 
 // A window's system menu handle carries its window's handle.
 constexpr HMENU kSystemMenuBit = 0x8000;

@@ -3,6 +3,7 @@
 #include "gdi/dc_target.h"
 #include "gdi/gdi.h"
 #include "system.h"
+#include "window/current_windows.h"
 #include "window/window_manager.h"
 
 using win16::DcTarget;
@@ -10,10 +11,9 @@ using win16::Point;
 using win16::Rect;
 using win16::System;
 using win16::Window;
+using win16::wm;
 
 namespace {
-
-win16::WindowManager &wm() { return System::get().windows(); }
 
 // Where a window's client area (or whole window) lies in its top-level
 // window's pixels, clipped to every parent's client area.
@@ -60,8 +60,8 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT *ps) {
   *ps = PAINTSTRUCT{};
   ps->hdc = dc;
   ps->rcPaint = update.to_api();
-  ps->fErase = TRUE;
-  if (erase && dc) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, dc, 0) ? FALSE : TRUE;
+  // TRUE only while an erase was asked for and WM_ERASEBKGND did not do it.
+  if (erase) ps->fErase = dc && SendMessage(hwnd, WM_ERASEBKGND, dc, 0) ? FALSE : TRUE;
   return dc;
 }
 

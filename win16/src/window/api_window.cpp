@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "system.h"
+#include "window/current_windows.h"
 #include "window/message_queue.h"
 #include "window/window_manager.h"
 
@@ -11,10 +12,10 @@ using win16::Point;
 using win16::Rect;
 using win16::System;
 using win16::Window;
+using win16::wm;
 
 namespace {
 
-win16::WindowManager &wm() { return System::get().windows(); }
 Window *window(HWND h) { return wm().get(h); }
 
 // The window's extra bytes at offset, as a value of type T; false when the

@@ -4,6 +4,7 @@
 
 #include "common/trace.h"
 #include "system.h"
+#include "window/current_windows.h"
 #include "window/message_queue.h"
 #include "window/nonclient_metrics.h"
 #include "window/scroll_bar_geometry.h"
@@ -15,10 +16,9 @@ using win16::Point;
 using win16::Rect;
 using win16::System;
 using win16::Window;
+using win16::wm;
 
 namespace {
-
-win16::WindowManager &wm() { return System::get().windows(); }
 
 LRESULT on_setcursor(HWND hwnd, WPARAM, LPARAM lParam) {
   Window *w = wm().get(hwnd);

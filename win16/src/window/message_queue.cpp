@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/trace.h"
+#include "profile/profiles.h"
 #include "system.h"
 #include "window/window_manager.h"
 
@@ -106,12 +107,20 @@ bool MessageQueue::get(MSG &out, HWND hwnd, UINT first, UINT last) {
 
 void MessageQueue::wait() {
   system_.windows().present_if_changed();
+  // The profiles' changes are written while the task waits, when due: a
+  // deadline of the same clock as the timers'.
+  Profiles &profiles = system_.profiles();
+  profiles.flush_due();
+  system_.end_if_signalled();
   system_.backend().wait(next_deadline());
+  system_.end_if_signalled();
+  profiles.flush_due();
 }
 
 std::optional<uint64_t> MessageQueue::next_deadline() const {
-  if (earliest_due_ == UINT64_MAX) return std::nullopt;
-  return earliest_due_;
+  std::optional<uint64_t> flush = system_.profiles().next_flush();
+  if (earliest_due_ == UINT64_MAX) return flush;
+  return flush ? std::min(*flush, earliest_due_) : earliest_due_;
 }
 
 // ---- Timers ----

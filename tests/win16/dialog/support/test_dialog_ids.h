@@ -9,6 +9,7 @@
 #define IDD_SHOWN 105
 #define IDD_BROKEN 106
 #define IDD_PAINT 108
+#define IDD_RADIOS 109
 
 #define IDC_NAME_LABEL 10
 #define IDC_NAME 11
@@ -26,3 +27,9 @@
 #define IDC_FIRST 301
 #define IDC_SECOND 302
 #define IDC_NOTES 303
+#define IDC_LINES 304
+#define IDC_MESSAGE 305
+
+#define IDC_RED 401
+#define IDC_GREEN 402
+#define IDC_BLUE 403

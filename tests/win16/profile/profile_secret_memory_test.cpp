@@ -1,0 +1,60 @@
+// A process that has the screen savers' password in its cached settings
+// writes no core dump.
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "profile_fixture.h"
+#include "win16/profile.h"
+
+namespace {
+
+class ProfileSecretMemoryTest : public test::ProfileTest {
+ protected:
+  // Whether the process is still dumpable after `act`, run in a child so
+  // that the test's own process keeps its state.
+  bool dumpable_after(const std::function<void()> &act) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      act();
+      _exit(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 1 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+};
+
+TEST_F(ProfileSecretMemoryTest, ThePasswordReadOrWrittenTurnsDumpsOff) {
+  struct Case {
+    const char *what;
+    const char *file;
+    std::function<void()> act;
+    bool dumpable;
+  } cases[] = {
+      {"a file without it, read", "[Screen Saver.X]\r\nMute=1\r\n",
+       [] {
+         char b[8];
+         GetPrivateProfileString("Screen Saver.X", "Mute", "", b, sizeof b, "control.ini");
+       },
+       true},
+      {"a file with it, any key read", "[screensaver]\r\nPASSWORD=kiC\r\n[Screen Saver.X]\r\nMute=1\r\n",
+       [] {
+         char b[8];
+         GetPrivateProfileString("Screen Saver.X", "Mute", "", b, sizeof b, "control.ini");
+       },
+       false},
+      {"it written", "", [] { WritePrivateProfileString("ScreenSaver", "Password", "kiC", "control.ini"); }, false},
+      {"another key of its section written", "",
+       [] { WritePrivateProfileString("ScreenSaver", "Other", "1", "control.ini"); }, true},
+  };
+  for (const auto &c : cases) {
+    put("CONTROL.INI", c.file);
+    EXPECT_EQ(dumpable_after(c.act), c.dumpable) << c.what;
+  }
+}
+
+}  // namespace
