@@ -41,6 +41,10 @@ void MessageQueue::forget_window(HWND hwnd) {
 
 bool MessageQueue::peek(MSG &out, HWND hwnd, UINT first, UINT last, bool remove) {
   pump();
+  if (!clock_clients_.empty()) {
+    const uint64_t t = now();
+    for (ClockClient *client : clock_clients_) client->run_due(t);
+  }
   WindowManager &wm = system_.windows();
   if (posted_.empty() && !quit_ && input_.empty() && !wm.paint_pending() && now() < earliest_due_) return false;
 
@@ -110,8 +114,11 @@ void MessageQueue::wait() {
 }
 
 std::optional<uint64_t> MessageQueue::next_deadline() const {
-  if (earliest_due_ == UINT64_MAX) return std::nullopt;
-  return earliest_due_;
+  uint64_t earliest = earliest_due_;
+  for (const ClockClient *client : clock_clients_)
+    if (auto due = client->next_due()) earliest = std::min(earliest, *due);
+  if (earliest == UINT64_MAX) return std::nullopt;
+  return earliest;
 }
 
 // ---- Timers ----
