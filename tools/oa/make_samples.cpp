@@ -1,0 +1,174 @@
+// Makes the sample animations: a starfield with a hum, a plasma that
+// moves by its palette alone, and a bouncing emblem that knocks at each
+// wall. Usage: oa-samples FOLDER
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "player/format/oa_writer.h"
+
+namespace {
+
+constexpr uint16_t kFps = 15;
+constexpr int kSeconds = 4;
+constexpr int kFrames = kFps * kSeconds;
+
+bool save(const std::string &path, const std::vector<uint8_t> &bytes) {
+  std::FILE *f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// A small deterministic generator, so that every build makes the same files.
+struct Lcg {
+  uint32_t state;
+  uint32_t next() { return state = state * 1664525u + 1013904223u; }
+  double unit() { return (next() >> 8) / double(1 << 24); }
+};
+
+// The samples of one frame of a sound that `at(t)` gives (-1 to 1), 8-bit mono.
+std::vector<uint8_t> pcm8(uint32_t rate, uint64_t first_ms, uint16_t ms, auto at) {
+  uint64_t from = first_ms * rate / 1000, to = (first_ms + ms) * rate / 1000;
+  std::vector<uint8_t> out;
+  for (uint64_t i = from; i < to; ++i)
+    out.push_back(static_cast<uint8_t>(std::lround(128 + 100 * at(double(i) / rate))));
+  return out;
+}
+
+std::vector<uint8_t> pcm16_stereo(uint32_t rate, uint64_t first_ms, uint16_t ms, auto at) {
+  uint64_t from = first_ms * rate / 1000, to = (first_ms + ms) * rate / 1000;
+  std::vector<uint8_t> out;
+  for (uint64_t i = from; i < to; ++i) {
+    auto [l, r] = at(double(i) / rate);
+    for (double v : {l, r}) {
+      auto s = static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 20000));
+      out.push_back(static_cast<uint8_t>(s & 0xFF));
+      out.push_back(static_cast<uint8_t>((s >> 8) & 0xFF));
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> starfield() {
+  const int w = 320, h = 200;
+  oa::Sound sound{11025, 1, 8};
+  oa::Writer out(w, h, kFps, 1, sound);
+  oa::Palette pal{};
+  for (int i = 0; i < 256; ++i) pal[i] = {uint8_t(i), uint8_t(i), uint8_t(std::min(255, i + 40))};
+  pal[0] = {0, 0, 0};
+  struct Star {
+    double x, y, z;
+  };
+  Lcg rng{7};
+  std::vector<Star> stars(300);
+  for (Star &s : stars) s = {rng.unit() * 2 - 1, rng.unit() * 2 - 1, rng.unit() * 3 + 0.1};
+  std::vector<uint8_t> px(w * h);
+  uint64_t t = 0;
+  for (int f = 0; f < kFrames; ++f) {
+    std::fill(px.begin(), px.end(), 0);
+    for (Star &s : stars) {
+      s.z -= 0.05;
+      if (s.z <= 0.1) s = {rng.unit() * 2 - 1, rng.unit() * 2 - 1, 3.0};
+      int sx = int(w / 2 + s.x / s.z * w / 2), sy = int(h / 2 + s.y / s.z * h / 2);
+      if (sx < 0 || sy < 0 || sx >= w - 1 || sy >= h - 1) continue;
+      uint8_t c = uint8_t(std::clamp(255 - int(s.z * 70), 60, 255));
+      px[sy * w + sx] = c;
+      if (s.z < 1.2) px[sy * w + sx + 1] = px[(sy + 1) * w + sx] = px[(sy + 1) * w + sx + 1] = c;
+    }
+    uint16_t d = oa::frame_duration(f, kFps, 1);
+    auto hum = [](double s) {
+      return 0.35 * std::sin(2 * std::numbers::pi * 110 * s) + 0.15 * std::sin(2 * std::numbers::pi * 165 * s);
+    };
+    out.add(px, pal, d, pcm8(sound.rate, t, d, hum));
+    t += d;
+  }
+  return out.finish();
+}
+
+std::vector<uint8_t> plasma() {
+  const int w = 256, h = 192;
+  oa::Writer out(w, h, kFps, 1);
+  std::vector<uint8_t> px(w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double v = std::sin(x / 16.0) + std::sin(y / 12.0) + std::sin((x + y) / 24.0) +
+                 std::sin(std::hypot(x - w / 2.0, y - h / 2.0) / 10.0);
+      px[y * w + x] = uint8_t(int((v + 4) * 32) & 0xFF);
+    }
+  for (int f = 0; f < kFrames; ++f) {
+    oa::Palette pal;
+    for (int i = 0; i < 256; ++i) {
+      double a = 2 * std::numbers::pi * ((i + f * 6) % 256) / 256.0;
+      pal[i] = {uint8_t(127 + 127 * std::sin(a)), uint8_t(127 + 127 * std::sin(a + 2.1)),
+                uint8_t(127 + 127 * std::sin(a + 4.2))};
+    }
+    out.add(px, pal, oa::frame_duration(f, kFps, 1));
+  }
+  return out.finish();
+}
+
+std::vector<uint8_t> emblem() {
+  const int w = 320, h = 240, r = 28;
+  oa::Sound sound{22050, 2, 16};
+  oa::Writer out(w, h, kFps, 1, sound);
+  oa::Palette pal{};
+  pal[1] = {20, 24, 60};
+  pal[2] = {250, 200, 40};
+  pal[3] = {200, 40, 40};
+  std::vector<uint8_t> px(w * h);
+  double x = 80, y = 60, vx = 9, vy = 6;
+  std::vector<double> knocks;  // seconds
+  uint64_t t = 0;
+  for (int f = 0; f < kFrames; ++f) {
+    std::fill(px.begin(), px.end(), 1);
+    for (int yy = -r; yy <= r; ++yy)
+      for (int xx = -r; xx <= r; ++xx) {
+        int d2 = xx * xx + yy * yy;
+        if (d2 > r * r) continue;
+        bool ring = d2 > (r - 7) * (r - 7) || std::abs(xx) + std::abs(yy) < r / 2;
+        px[int(y + yy) * w + int(x + xx)] = ring ? 2 : 3;
+      }
+    uint16_t d = oa::frame_duration(f, kFps, 1);
+    x += vx;
+    y += vy;
+    bool knock = false;
+    if (x < r + 1 || x > w - r - 2) vx = -vx, x = std::clamp(x, double(r + 1), double(w - r - 2)), knock = true;
+    if (y < r + 1 || y > h - r - 2) vy = -vy, y = std::clamp(y, double(r + 1), double(h - r - 2)), knock = true;
+    if (knock) knocks.push_back((t + d) / 1000.0);
+    double pan = x / w;
+    auto sound_at = [&](double s) {
+      double v = 0;
+      for (double k : knocks)
+        if (s >= k && s < k + 0.25) v += std::sin(2 * std::numbers::pi * 330 * (s - k)) * std::exp(-(s - k) * 18);
+      return std::pair{v * (1 - pan), v * pan};
+    };
+    out.add(px, pal, d, pcm16_stereo(sound.rate, t, d, sound_at));
+    t += d;
+  }
+  return out.finish();
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fputs("usage: oa-samples FOLDER\n", stderr);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  struct {
+    const char *name;
+    std::vector<uint8_t> (*make)();
+  } samples[] = {{"STARFLD.OA", starfield}, {"PLASMA.OA", plasma}, {"EMBLEM.OA", emblem}};
+  for (const auto &s : samples) {
+    if (!save(dir + "/" + s.name, s.make())) {
+      std::fprintf(stderr, "oa-samples: cannot write %s/%s\n", dir.c_str(), s.name);
+      return 1;
+    }
+  }
+  return 0;
+}
