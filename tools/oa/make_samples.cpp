@@ -1,6 +1,7 @@
 // Makes the sample animations: a starfield with a hum, a plasma that
 // moves by its palette alone, and a bouncing emblem that knocks at each
-// wall. Usage: oa-samples FOLDER
+// wall. Usage: oa-samples [--small] FOLDER (--small: tiny copies of each,
+// a few frames, for seeding the decoder's fuzzing).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,8 +14,13 @@
 namespace {
 
 constexpr uint16_t kFps = 15;
-constexpr int kSeconds = 4;
-constexpr int kFrames = kFps * kSeconds;
+
+struct Size {
+  int width, height, frames;
+  // The full sample's size, scaled down for small ones.
+  int w(int full) const { return full * width / 320; }
+  int h(int full) const { return full * height / 240; }
+};
 
 bool save(const std::string &path, const std::vector<uint8_t> &bytes) {
   std::FILE *f = std::fopen(path.c_str(), "wb");
@@ -53,8 +59,8 @@ std::vector<uint8_t> pcm16_stereo(uint32_t rate, uint64_t first_ms, uint16_t ms,
   return out;
 }
 
-std::vector<uint8_t> starfield() {
-  const int w = 320, h = 200;
+std::vector<uint8_t> starfield(Size z) {
+  const int w = z.w(320), h = z.h(200), kFrames = z.frames;
   oa::Sound sound{11025, 1, 8};
   oa::Writer out(w, h, kFps, 1, sound);
   oa::Palette pal{};
@@ -89,8 +95,8 @@ std::vector<uint8_t> starfield() {
   return out.finish();
 }
 
-std::vector<uint8_t> plasma() {
-  const int w = 256, h = 192;
+std::vector<uint8_t> plasma(Size z) {
+  const int w = z.w(256), h = z.h(192), kFrames = z.frames;
   oa::Writer out(w, h, kFps, 1);
   std::vector<uint8_t> px(w * h);
   for (int y = 0; y < h; ++y)
@@ -111,8 +117,8 @@ std::vector<uint8_t> plasma() {
   return out.finish();
 }
 
-std::vector<uint8_t> emblem() {
-  const int w = 320, h = 240, r = 28;
+std::vector<uint8_t> emblem(Size z) {
+  const int w = z.w(320), h = z.h(240), r = std::max(2, z.h(28)), kFrames = z.frames;
   oa::Sound sound{22050, 2, 16};
   oa::Writer out(w, h, kFps, 1, sound);
   oa::Palette pal{};
@@ -120,7 +126,7 @@ std::vector<uint8_t> emblem() {
   pal[2] = {250, 200, 40};
   pal[3] = {200, 40, 40};
   std::vector<uint8_t> px(w * h);
-  double x = 80, y = 60, vx = 9, vy = 6;
+  double x = w / 4.0, y = h / 4.0, vx = std::max(1, z.w(9)), vy = std::max(1, z.h(6));
   std::vector<double> knocks;  // seconds
   uint64_t t = 0;
   for (int f = 0; f < kFrames; ++f) {
@@ -155,17 +161,19 @@ std::vector<uint8_t> emblem() {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 2) {
-    std::fputs("usage: oa-samples FOLDER\n", stderr);
+  const bool small = argc == 3 && std::string(argv[1]) == "--small";
+  if (argc != 2 && !small) {
+    std::fputs("usage: oa-samples [--small] FOLDER\n", stderr);
     return 2;
   }
-  const std::string dir = argv[1];
+  const std::string dir = argv[argc - 1];
+  const Size size = small ? Size{24, 18, 4} : Size{320, 240, kFps * 4};
   struct {
     const char *name;
-    std::vector<uint8_t> (*make)();
+    std::vector<uint8_t> (*make)(Size);
   } samples[] = {{"STARFLD.OA", starfield}, {"PLASMA.OA", plasma}, {"EMBLEM.OA", emblem}};
   for (const auto &s : samples) {
-    if (!save(dir + "/" + s.name, s.make())) {
+    if (!save(dir + "/" + s.name, s.make(size))) {
       std::fprintf(stderr, "oa-samples: cannot write %s/%s\n", dir.c_str(), s.name);
       return 1;
     }
