@@ -18,9 +18,12 @@ build/bin/player_cpu write "$work"
 frames=60
 loops=20
 ours=$(build/bin/player_cpu play "$work/bench.oa" "$loops")
-# ffmpeg's user and system time over the same number of frames.
+# ffmpeg's user and system time over the same number of frames, in one
+# process so that its start-up counts once; an empty run's is taken off.
 TIMEFORMAT='%U %S'
-t=$( { time (for _ in $(seq "$loops"); do ffmpeg -v quiet -threads 1 -i "$work/bench.gif" -f null - ; done) ; } 2>&1 )
+t=$( { time ffmpeg -v quiet -threads 1 -stream_loop $((loops - 1)) -i "$work/bench.gif" -f null - ; } 2>&1 )
+t0=$( { time ffmpeg -v quiet -threads 1 -i "$work/bench.gif" -frames:v 1 -f null - ; } 2>&1 )
+t="$(echo "$t" | awk -v z="$t0" 'BEGIN { split(z, a, " ") } { print $1 - a[1], $2 - a[2] }')"
 theirs=$(echo "$t" | awk -v n=$((frames * loops)) '{printf "%.1f", ($1 + $2) / n * 1e6}')
 echo "player (decode and show): $ours us a frame"
 echo "ffmpeg (decode GIF):      $theirs us a frame"

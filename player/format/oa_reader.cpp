@@ -63,6 +63,32 @@ inline bool op_count(const uint8_t *&p, const uint8_t *end, uint8_t tag, int &co
   return true;
 }
 
+// The checks of apply_picture without its writes: a picture's operations
+// fit its frame of `total` pixels and its bytes.
+bool check_picture(std::span<const uint8_t> ops, size_t total) {
+  const uint8_t *p = ops.data();
+  const uint8_t *end = p + ops.size();
+  size_t pos = 0;
+  while (p < end) {
+    const uint8_t tag = *p++;
+    int count;
+    if (tag < kOpRun) {
+      count = tag + 1;
+      if (end - p < count) return false;
+      p += count;
+    } else {
+      if (!op_count(p, end, tag, count)) return false;
+      if (tag < kOpSkip) {
+        if (p == end) return false;
+        ++p;
+      }
+    }
+    if (total - pos < static_cast<size_t>(count)) return false;
+    pos += count;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std::span<uint8_t> pixels,
@@ -85,7 +111,11 @@ bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std:
       count = tag + 1;
       if (end - p < count || total - pos < static_cast<size_t>(count)) return false;
       lowest = std::min(lowest, pos);
-      std::memcpy(out + pos, p, static_cast<size_t>(count));
+      if (count < 16) {
+        for (int k = 0; k < count; ++k) out[pos + k] = p[k];
+      } else {
+        std::memcpy(out + pos, p, static_cast<size_t>(count));
+      }
       p += count;
       pos += count;
       highest = std::max(highest, pos);
@@ -95,7 +125,13 @@ bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std:
     if (tag < kOpSkip) {
       if (p == end) return false;
       lowest = std::min(lowest, pos);
-      std::memset(out + pos, *p++, static_cast<size_t>(count));
+      const uint8_t value = *p++;
+      // Most runs are short: a loop beats a call.
+      if (count < 16) {
+        for (int k = 0; k < count; ++k) out[pos + k] = value;
+      } else {
+        std::memset(out + pos, value, static_cast<size_t>(count));
+      }
       pos += count;
       highest = std::max(highest, pos);
     } else {
@@ -150,8 +186,6 @@ Parsed parse(std::span<const uint8_t> file) {
     return fail("sound fields are set without a sound rate", 20);
   }
   const size_t pixels = size_t{h.width} * h.height;
-  // The checks of apply_picture, on a scratch frame.
-  std::vector<uint8_t> scratch(pixels);
   size_t at = header_bytes;
   uint64_t sound_total = 0;
   a.frames.reserve(std::min<size_t>(h.frame_count, file.size() / kFrameHeaderBytes + 1));
@@ -203,7 +237,7 @@ Parsed parse(std::span<const uint8_t> file) {
     }
     f.picture_offset = fr.at();
     f.picture_bytes = fr.left();
-    if (!apply_picture(file.subspan(f.picture_offset, f.picture_bytes), f.kind, h.width, scratch))
+    if (!check_picture(file.subspan(f.picture_offset, f.picture_bytes), pixels))
       return fail(which + "its picture runs past the frame or is cut short", f.picture_offset);
     f.start_ms = a.duration_ms;
     a.duration_ms += f.duration_ms;

@@ -70,7 +70,8 @@ std::vector<uint8_t> encode(const uint8_t *previous, std::span<const uint8_t> pi
       continue;
     }
     size_t run = run_at(i);
-    if (run >= 3) {
+    // Short runs stay in the literal around them: fewer operations decode faster.
+    if (run >= (i > literal_start ? 5 : 3)) {
       flush(i);
       put_counted(out, kOpRun, run, px[i]);
       i = literal_start = i + run;
