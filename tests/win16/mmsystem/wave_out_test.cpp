@@ -90,6 +90,7 @@ TEST_F(WaveOutTest, BuffersEndOneAfterAnotherByTheirLength) {
   EXPECT_EQ(callbacks[2].second, reinterpret_cast<uintptr_t>(&second.header));
   ASSERT_EQ(backend().played_sound().size(), 2u);
   EXPECT_EQ(backend().played_sound()[0].pcm.size(), 800u);
+  EXPECT_EQ(backend().played_sound()[0].bytes, 800u);
   EXPECT_EQ(backend().played_sound()[0].format.rate, 8000);
   EXPECT_EQ(waveOutUnprepareHeader(h, &first.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
   EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
