@@ -3,11 +3,15 @@
 // (in name order), with an optional WAV file for its sound.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <numeric>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "player/format/oa_writer.h"
@@ -84,12 +88,15 @@ int main(int argc, char **argv) {
   const bool folder = std::filesystem::is_directory(input, ec);
   if (!folder && !std::filesystem::exists(input, ec)) return fail("no such file or folder: " + input);
   if (!folder && !ends_with_gif(input)) return fail(input + " is neither a .gif file nor a folder of PNG frames");
-  oa_make::Frames frames = folder ? oa_make::read_png_folder(input) : oa_make::read_gif(input);
-  if (!frames.error.empty()) return fail(frames.error);
-  if (frames.width > oa::kMaxWidth || frames.height > oa::kMaxHeight)
-    return fail("the frames are " + std::to_string(frames.width) + "x" + std::to_string(frames.height) +
-                ", larger than 1920x1080");
-  if (frames.frames.size() > oa::kMaxFrames) return fail("more than 100000 frames");
+  std::string error;
+  std::unique_ptr<oa_make::FrameSource> source =
+      folder ? oa_make::open_png_folder(input, error) : oa_make::open_gif(input, error);
+  if (!source) return fail(error);
+  const int width = source->width(), height = source->height();
+  const size_t count = source->count();
+  if (width > oa::kMaxWidth || height > oa::kMaxHeight)
+    return fail("the frames are " + std::to_string(width) + "x" + std::to_string(height) + ", larger than 1920x1080");
+  if (count > oa::kMaxFrames) return fail("more than 100000 frames");
 
   oa_make::Wave wave;
   if (!sound_path.empty()) {
@@ -97,7 +104,12 @@ int main(int argc, char **argv) {
     if (!wave.error.empty()) return fail(wave.error);
   }
 
-  // The frame rate: given, else a GIF's first delay, else 15.
+  // The frame rate: given, else a GIF's first delay, else 15. GIF delays
+  // of 0 or 10 ms play at 100 ms, as browsers play them.
+  auto gif_delay = [&](size_t i) {
+    int d = source->delay_ms(i);
+    return d <= 10 ? 100 : std::min(d, 65535);
+  };
   uint16_t rate_num = 15, rate_den = 1;
   if (fps > 0) {
     rate_num = static_cast<uint16_t>(std::lround(fps * 100));
@@ -106,51 +118,66 @@ int main(int argc, char **argv) {
     rate_num /= g;
     rate_den /= g;
   } else if (!folder) {
-    // GIF delays of 0 or 10 ms play at 100 ms, as browsers play them.
-    for (auto &f : frames.frames)
-      if (f.delay_ms <= 10) f.delay_ms = 100;
     rate_num = 1000;
-    rate_den = static_cast<uint16_t>(std::min(frames.frames[0].delay_ms, 65535));
+    rate_den = static_cast<uint16_t>(gif_delay(0));
   }
   std::vector<uint16_t> durations;
-  for (size_t i = 0; i < frames.frames.size(); ++i)
+  for (size_t i = 0; i < count; ++i)
     durations.push_back(fps > 0 || folder ? oa::frame_duration(static_cast<uint32_t>(i), rate_num, rate_den)
-                                          : static_cast<uint16_t>(std::min(frames.frames[i].delay_ms, 65535)));
+                                          : static_cast<uint16_t>(gif_delay(i)));
 
   oa::Sound sound;
   if (!wave.pcm.empty()) sound = {wave.rate, wave.channels, wave.bits};
-  oa::Writer writer(frames.width, frames.height, rate_num, rate_den, sound);
+  oa::Writer writer(width, height, rate_num, rate_den, sound);
   writer.key_interval = kGroupFrames;
 
-  std::vector<const oa_make::RgbFrame *> all;
-  for (const auto &f : frames.frames) all.push_back(&f);
-  // One palette for everything when it fits; else one for each group of frames.
-  oa_make::Indexed whole = oa_make::quantize(all, frames.width, frames.height, false);
-  const bool one_palette = !whole.frames.empty();
-  const bool progress = isatty(STDERR_FILENO) && frames.frames.size() > 20;
+  const bool progress = isatty(STDERR_FILENO) && count > 20;
+  std::vector<uint8_t> rgb;
+  // One palette for everything when every frame's colours fit in one;
+  // else one for each group of frames, each group read twice (counted,
+  // then mapped), so that only one frame at a time is held in full colour.
+  source->mark();
+  oa_make::ColourCount whole;
+  for (size_t i = 0; i < count && whole.exact(); ++i) {
+    if (!source->next(rgb, error)) return fail(error);
+    whole.add(rgb);
+  }
+  source->back_to_mark();
+  const bool one_palette = whole.exact();
   const int frame_bytes = sound.frame_bytes();
   uint64_t start_ms = 0;
   bool dithered = false;
-  for (size_t first = 0; first < all.size(); first += kGroupFrames) {
-    const size_t last = std::min(all.size(), first + kGroupFrames);
-    oa_make::Indexed group = one_palette ? oa_make::Indexed{}
-                                         : oa_make::quantize({all.begin() + first, all.begin() + last},
-                                                             frames.width, frames.height);
-    dithered |= group.dithered;
+  std::optional<oa_make::ColourMap> shared;
+  if (one_palette) shared.emplace(whole, width, height);
+  for (size_t first = 0; first < count; first += kGroupFrames) {
+    const size_t last = std::min(count, first + kGroupFrames);
+    std::optional<oa_make::ColourMap> own;
+    if (!one_palette) {
+      source->mark();
+      oa_make::ColourCount counted;
+      for (size_t i = first; i < last; ++i) {
+        if (!source->next(rgb, error)) return fail(error);
+        counted.add(rgb);
+      }
+      source->back_to_mark();
+      own.emplace(counted, width, height);
+      dithered |= own->dithered();
+    }
+    oa_make::ColourMap &colours = one_palette ? *shared : *own;
     for (size_t i = first; i < last; ++i) {
-      const std::vector<uint8_t> &indices = one_palette ? whole.frames[i] : group.frames[i - first];
-      const oa::Palette &palette = one_palette ? whole.palette : group.palette;
+      if (!source->next(rgb, error)) return fail(error);
       // The frame's share of the sound: the samples between its start and its end.
       std::span<const uint8_t> pcm;
       if (frame_bytes) {
         const uint64_t from = start_ms * wave.rate / 1000, to = (start_ms + durations[i]) * wave.rate / 1000;
         const uint64_t samples = wave.pcm.size() / frame_bytes;
         if (from < samples)
-          pcm = std::span<const uint8_t>(wave.pcm).subspan(from * frame_bytes, (std::min(to, samples) - from) * frame_bytes);
+          pcm = std::span<const uint8_t>(wave.pcm).subspan(from * frame_bytes,
+                                                            (std::min(to, samples) - from) * frame_bytes);
       }
-      writer.add(indices, palette, durations[i], pcm, !one_palette && i == first);
+      writer.add(colours.map(rgb), colours.palette(), durations[i], pcm, !one_palette && i == first);
       start_ms += durations[i];
-      if (progress) std::fprintf(stderr, "\roa-make: frame %zu of %zu", i + 1, all.size());
+      if (progress) std::fprintf(stderr, "\roa-make: frame %zu of %zu", i + 1, count);
     }
   }
   if (progress) std::fputc('\n', stderr);
@@ -160,8 +187,7 @@ int main(int argc, char **argv) {
   if (!out) return fail("cannot write " + out_path + ": " + std::strerror(errno));
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   if (std::fclose(out) != 0 || !written) return fail("cannot write " + out_path + ": " + std::strerror(errno));
-  std::printf("%s: %zu frames, %dx%d, %llu ms%s%s, %zu bytes\n", out_path.c_str(), all.size(), frames.width,
-              frames.height, static_cast<unsigned long long>(start_ms), sound.rate ? ", with sound" : "",
+  std::printf("%s: %zu frames, %dx%d, %llu ms%s%s, %zu bytes\n", out_path.c_str(), count, width, height, static_cast<unsigned long long>(start_ms), sound.rate ? ", with sound" : "",
               dithered ? ", colours reduced with dithering" : "", bytes.size());
   return 0;
 }
