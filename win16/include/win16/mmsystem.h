@@ -99,7 +99,9 @@ DWORD WINAPI timeGetTime(void);
 UINT WINAPI waveOutGetNumDevs(void);
 MMRESULT WINAPI waveOutGetDevCaps(UINT uDeviceID, WAVEOUTCAPS *lpCaps, UINT uSize);
 // The format must be PCMWAVEFORMAT with WAVE_FORMAT_PCM: 8-bit unsigned or
-// 16-bit signed samples, one or two channels, 8000 to 48000 a second.
+// 16-bit signed samples, one or two channels, 8000 to 48000 a second. Done
+// notifications go to a window (CALLBACK_WINDOW), a function
+// (CALLBACK_FUNCTION) or nowhere; CALLBACK_TASK is refused.
 MMRESULT WINAPI waveOutOpen(HWAVEOUT *lphWaveOut, UINT uDeviceID, const WAVEFORMAT *lpFormat, uintptr_t dwCallback,
                             uintptr_t dwInstance, DWORD dwFlags);
 MMRESULT WINAPI waveOutClose(HWAVEOUT hWaveOut);
