@@ -1,6 +1,6 @@
 // Makes the sample animations: a starfield with a hum, a plasma that
-// moves by its palette alone, and a bouncing emblem that knocks at each
-// wall. Usage: oa-samples [--small] FOLDER (--small: tiny copies of each,
+// moves by its palette alone, a bouncing emblem that knocks at each wall,
+// and an aurora in a stereo wind. Usage: oa-samples [--small] FOLDER (--small: tiny copies of each,
 // a few frames, for seeding the decoder's fuzzing).
 #include <algorithm>
 #include <cmath>
@@ -158,6 +158,41 @@ std::vector<uint8_t> emblem(Size z) {
   return out.finish();
 }
 
+// Curtains of light that sway over a still sky; their colours shift by a
+// part of the palette only. Sound: a stereo wind, 8-bit.
+std::vector<uint8_t> aurora(Size z) {
+  const int w = z.w(320), h = z.h(200), kFrames = z.frames;
+  oa::Sound sound{11025, 2, 8};
+  oa::Writer out(w, h, kFps, 1, sound);
+  std::vector<uint8_t> px(w * h);
+  Lcg rng{11};
+  uint64_t t = 0;
+  for (int f = 0; f < kFrames; ++f) {
+    oa::Palette pal{};
+    for (int i = 0; i < 64; ++i) pal[i] = {0, uint8_t(i / 4), uint8_t(20 + i / 2)};  // the sky
+    for (int i = 64; i < 256; ++i) {
+      double k = (i - 64) / 192.0, shift = std::sin(f / 9.0) * 0.5 + 0.5;
+      pal[i] = {uint8_t(40 + 120 * k * shift), uint8_t(90 + 160 * k), uint8_t(60 + 100 * k * (1 - shift))};
+    }
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        double sway = std::sin(x / 23.0 + f / 7.0) * 12 + std::sin(x / 61.0 - f / 11.0) * 20;
+        double band = std::exp(-std::pow((y - h * 0.35 - sway) / (h * 0.12), 2));
+        px[y * w + x] = band > 0.05 ? uint8_t(64 + std::min(191.0, band * 191)) : uint8_t(y * 63 / h);
+      }
+    uint16_t d = oa::frame_duration(f, kFps, 1);
+    uint64_t from = t * sound.rate / 1000, to = (t + d) * sound.rate / 1000;
+    std::vector<uint8_t> pcm;
+    for (uint64_t i = from; i < to; ++i) {
+      double gust = 0.3 + 0.2 * std::sin(i / 7000.0);
+      for (int c = 0; c < 2; ++c) pcm.push_back(uint8_t(128 + (rng.unit() - 0.5) * 120 * gust * (c ? 1.2 : 0.8)));
+    }
+    out.add(px, pal, d, pcm);
+    t += d;
+  }
+  return out.finish();
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -171,7 +206,7 @@ int main(int argc, char **argv) {
   struct {
     const char *name;
     std::vector<uint8_t> (*make)(Size);
-  } samples[] = {{"STARFLD.OA", starfield}, {"PLASMA.OA", plasma}, {"EMBLEM.OA", emblem}};
+  } samples[] = {{"STARFLD.OA", starfield}, {"PLASMA.OA", plasma}, {"EMBLEM.OA", emblem}, {"AURORA.OA", aurora}};
   for (const auto &s : samples) {
     if (!save(dir + "/" + s.name, s.make(size))) {
       std::fprintf(stderr, "oa-samples: cannot write %s/%s\n", dir.c_str(), s.name);
