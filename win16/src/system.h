@@ -25,6 +25,7 @@ class Modules;
 class GlobalMemory;
 class Profiles;
 class Help;
+class WaveOut;
 
 // Thrown while the system is made when it must not start; what() is the
 // one line that tells the user why.
@@ -68,6 +69,7 @@ class System {
   GlobalMemory &memory() { return *memory_; }
   Profiles &profiles() { return *profiles_; }
   Help &help() { return *help_; }
+  WaveOut &wave_out() { return *wave_out_; }
 
   HINSTANCE program_instance() const { return program_instance_; }
   HINSTANCE previous_instance() const;
@@ -95,6 +97,7 @@ class System {
   std::unique_ptr<MessageQueue> queue_;
   std::unique_ptr<WindowManager> windows_;
   std::unique_ptr<Help> help_;
+  std::unique_ptr<WaveOut> wave_out_;
   HINSTANCE program_instance_ = 0;
   int exit_code_ = 0;
 };

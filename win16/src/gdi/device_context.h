@@ -18,6 +18,7 @@ struct DcState {
   HBRUSH brush = 0;
   HPEN pen = 0;
   HFONT font = 0;
+  HPALETTE palette = 0;  // 0: the default palette
   COLORREF text_color = RGB(0, 0, 0);
   COLORREF bk_color = RGB(255, 255, 255);
   int bk_mode = OPAQUE;

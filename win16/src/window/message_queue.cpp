@@ -42,6 +42,10 @@ void MessageQueue::forget_window(HWND hwnd) {
 
 bool MessageQueue::peek(MSG &out, HWND hwnd, UINT first, UINT last, bool remove) {
   pump();
+  if (!clock_clients_.empty()) {
+    const uint64_t t = now();
+    for (ClockClient *client : clock_clients_) client->run_due(t);
+  }
   WindowManager &wm = system_.windows();
   if (posted_.empty() && !quit_ && input_.empty() && !wm.paint_pending() && now() < earliest_due_) return false;
 
@@ -118,9 +122,12 @@ void MessageQueue::wait() {
 }
 
 std::optional<uint64_t> MessageQueue::next_deadline() const {
-  std::optional<uint64_t> flush = system_.profiles().next_flush();
-  if (earliest_due_ == UINT64_MAX) return flush;
-  return flush ? std::min(*flush, earliest_due_) : earliest_due_;
+  uint64_t earliest = earliest_due_;
+  for (const ClockClient *client : clock_clients_)
+    if (auto due = client->next_due()) earliest = std::min(earliest, *due);
+  if (std::optional<uint64_t> flush = system_.profiles().next_flush()) earliest = std::min(earliest, *flush);
+  if (earliest == UINT64_MAX) return std::nullopt;
+  return earliest;
 }
 
 // ---- Timers ----
