@@ -67,8 +67,8 @@ void BM_SetDIBitsToDevice640x480x8(benchmark::State &state) {
   Screen screen;
   Frame frame = make_frame(640, 480);
   for (auto _ : state) {
-    int lines = SetDIBitsToDevice(screen.hdc(), 0, 0, 640, 480, 0, 0, 0, 480, frame.bits.data(), frame.info(),
-                                  DIB_RGB_COLORS);
+    int lines =
+        SetDIBitsToDevice(screen.hdc(), 0, 0, 640, 480, 0, 0, 0, 480, frame.bits.data(), frame.info(), DIB_RGB_COLORS);
     benchmark::DoNotOptimize(lines);
   }
   state.SetItemsProcessed(state.iterations() * 640 * 480);

@@ -30,7 +30,7 @@ inline std::vector<std::vector<uint8_t>> animation_frames_640x480() {
         for (int x = -40; x <= 40; ++x)
           if (x * x + y * y <= 1600 && cy + y >= 0 && cy + y < h && cx + x >= 0 && cx + x < w)
             px[(cy + y) * w + cx + x] = static_cast<uint8_t>(250 + d);
-      }
+    }
     frames.push_back(std::move(px));
   }
   return frames;
@@ -45,7 +45,8 @@ inline oa::Palette animation_palette() {
 inline std::vector<uint8_t> animation_640x480() {
   oa::Writer w(640, 480, 15, 1);
   uint32_t i = 0;
-  for (const auto &frame : animation_frames_640x480()) w.add(frame, animation_palette(), oa::frame_duration(i++, 15, 1));
+  for (const auto &frame : animation_frames_640x480())
+    w.add(frame, animation_palette(), oa::frame_duration(i++, 15, 1));
   return w.finish();
 }
 

@@ -3,7 +3,6 @@
 // animation at 15 frames a second, and a yield when no frame is due.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/player_animation.h"
 #include "bench/player_machine.h"
 

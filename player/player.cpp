@@ -75,8 +75,8 @@ void Player::advance(uint64_t elapsed) {
     }
     oa::Rows rows;
     // Checked when the file was opened, so this cannot fail.
-    oa::apply_picture(bytes.subspan(f.picture_offset, f.picture_bytes), f.kind, p.picture.width(),
-                      p.picture.pixels(), &rows);
+    oa::apply_picture(bytes.subspan(f.picture_offset, f.picture_bytes), f.kind, p.picture.width(), p.picture.pixels(),
+                      &rows);
     p.picture.touch(rows);
   }
 }

@@ -31,8 +31,8 @@ class SoundTrack {
   static constexpr int kBufferMs = 200;
 
   std::span<const uint8_t> pcm_;
-  size_t next_ = 0;      // the first byte not yet queued
-  size_t chunk_ = 0;     // bytes a buffer
+  size_t next_ = 0;   // the first byte not yet queued
+  size_t chunk_ = 0;  // bytes a buffer
   HWAVEOUT device_ = 0;
   std::array<WAVEHDR, kBuffers> headers_{};
 };

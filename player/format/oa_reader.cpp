@@ -91,8 +91,7 @@ bool check_picture(std::span<const uint8_t> ops, size_t total) {
 
 }  // namespace
 
-bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std::span<uint8_t> pixels,
-                   Rows *changed) {
+bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std::span<uint8_t> pixels, Rows *changed) {
   const size_t total = pixels.size();
   size_t pos = 0;
   size_t lowest = total, highest = 0;  // changed pixel positions
@@ -170,8 +169,7 @@ Parsed parse(std::span<const uint8_t> file) {
   if (header_bytes < kHeaderBytes || header_bytes > file.size())
     return fail("the header size " + std::to_string(header_bytes) + " is wrong", 6);
   if (h.width == 0 || h.height == 0 || h.width > kMaxWidth || h.height > kMaxHeight)
-    return fail("the size " + std::to_string(h.width) + "x" + std::to_string(h.height) +
-                    " is outside 1x1 to 1920x1080",
+    return fail("the size " + std::to_string(h.width) + "x" + std::to_string(h.height) + " is outside 1x1 to 1920x1080",
                 8);
   if (h.rate_num == 0 || h.rate_den == 0) return fail("the frame rate is zero", 12);
   if (h.frame_count == 0 || h.frame_count > kMaxFrames)
@@ -203,7 +201,8 @@ Parsed parse(std::span<const uint8_t> file) {
     fr.u8(kind);
     fr.u8(flags);
     fr.u16(f.duration_ms);
-    if (kind != kKeyFrame && kind != kDeltaFrame) return fail(which + "its kind " + std::to_string(kind) + " is not known", at + 4);
+    if (kind != kKeyFrame && kind != kDeltaFrame)
+      return fail(which + "its kind " + std::to_string(kind) + " is not known", at + 4);
     if (i == 0 && kind != kKeyFrame) return fail(which + "the first frame is not a key frame", at + 4);
     if (flags & ~(kHasPalette | kHasSound)) return fail(which + "unknown flags are set", at + 5);
     if (f.duration_ms == 0) return fail(which + "its duration is zero", at + 6);

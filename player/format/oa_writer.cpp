@@ -52,9 +52,7 @@ std::vector<uint8_t> encode(const uint8_t *previous, std::span<const uint8_t> pi
     return j - i;
   };
   size_t i = 0, literal_start = 0;
-  auto flush = [&](size_t upto) {
-    put_literals(out, px + literal_start, upto - literal_start);
-  };
+  auto flush = [&](size_t upto) { put_literals(out, px + literal_start, upto - literal_start); };
   while (i < total) {
     if (same(i)) {
       size_t j = i;

@@ -62,8 +62,8 @@ class EntryPointsTest : public test::HeadlessSystemTest {
     HeadlessSystemTest::TearDown();
   }
   void write(const std::string &name, const std::vector<uint8_t> &bytes) {
-    std::ofstream(drive_c + "/" + name, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
-                                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(drive_c + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   // Moves the clock on and lets the system run what became due.
   void advance_to(uint64_t ms) {
@@ -94,14 +94,14 @@ std::vector<uint8_t> animation(const std::vector<oa::Rgb> &colours, bool sound) 
     pcm.push_back(uint8_t(v & 0xFF));
     pcm.push_back(uint8_t((v >> 8) & 0xFF));
   }
-  for (size_t i = 0; i < colours.size(); ++i)
-    w.add(std::vector<uint8_t>(32 * 24, uint8_t(i + 1)), palette, 100, pcm);
+  for (size_t i = 0; i < colours.size(); ++i) w.add(std::vector<uint8_t>(32 * 24, uint8_t(i + 1)), palette, 100, pcm);
   return w.finish();
 }
 
 int peak(const std::vector<uint8_t> &pcm) {
   int best = 0;
-  for (size_t i = 0; i + 1 < pcm.size(); i += 2) best = std::max(best, std::abs(int(int16_t(pcm[i] | (pcm[i + 1] << 8)))));
+  for (size_t i = 0; i + 1 < pcm.size(); i += 2)
+    best = std::max(best, std::abs(int(int16_t(pcm[i] | (pcm[i + 1] << 8)))));
   return best;
 }
 

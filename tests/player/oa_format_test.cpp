@@ -28,8 +28,8 @@ Decoded decode(const std::vector<uint8_t> &file) {
   oa::Palette palette{};
   for (const oa::Frame &f : a.frames) {
     if (f.palette_count) oa::apply_palette(file, f, palette);
-    EXPECT_TRUE(oa::apply_picture(std::span(file).subspan(f.picture_offset, f.picture_bytes), f.kind,
-                                  a.header.width, pixels));
+    EXPECT_TRUE(
+        oa::apply_picture(std::span(file).subspan(f.picture_offset, f.picture_bytes), f.kind, a.header.width, pixels));
     out.frames.push_back(pixels);
     out.palettes.push_back(palette);
     out.sound.insert(out.sound.end(), file.begin() + f.sound_offset, file.begin() + f.sound_offset + f.sound_bytes);
@@ -205,15 +205,25 @@ TEST(OaFormatTest, EveryWayAFileCanBeBadIsRefusedWithAReason) {
       {"sound past its frame", [=](auto &f) { put32(f, frame0 + 11 + 768, 5000); }, "sound is cut short"},
       {"less sound than the header says", [](auto &f) { put32(f, 28, 30); }, "less than the header says"},
       {"more sound than the header says", [](auto &f) { put32(f, 28, 10); }, "sound is more than the header says"},
-      {"a run past the frame", [=](auto &f) { f[picture0] = oa::kOpRun | 0x3F; put16(f, picture0 + 1, 100); },
+      {"a run past the frame",
+       [=](auto &f) {
+         f[picture0] = oa::kOpRun | 0x3F;
+         put16(f, picture0 + 1, 100);
+       },
        "picture runs past the frame"},
       {"a literal cut short", [=](auto &f) { f[picture0] = 0x7F; }, "picture runs past the frame or is cut short"},
-      {"a run without its value", [=](auto &f) {
+      {"a run without its value",
+       [=](auto &f) {
          uint32_t size = oa::read32(&f[frame0]);
          f.erase(f.begin() + picture0 + 1, f.begin() + frame0 + 4 + size);
          put32(f, frame0, uint32_t(picture0 + 1 - frame0 - 4));
-       }, "picture runs past"},
-      {"a skip past the frame", [=](auto &f) { f[picture0] = oa::kOpSkip | 0x3F; put16(f, picture0 + 1, 0); },
+       },
+       "picture runs past"},
+      {"a skip past the frame",
+       [=](auto &f) {
+         f[picture0] = oa::kOpSkip | 0x3F;
+         put16(f, picture0 + 1, 0);
+       },
        "picture runs past the frame"},
       {"cut inside the last frame", [](auto &f) { f.pop_back(); }, "frame 1: its size"},
   };

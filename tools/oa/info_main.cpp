@@ -12,10 +12,11 @@
 namespace {
 
 void usage(std::FILE *to) {
-  std::fputs("usage: oa-info FILE\n"
-             "Prints an .oa animation's header and frame table; says what is wrong with a bad file.\n"
-             "Exit status: 0 for a valid file, 1 otherwise.\n",
-             to);
+  std::fputs(
+      "usage: oa-info FILE\n"
+      "Prints an .oa animation's header and frame table; says what is wrong with a bad file.\n"
+      "Exit status: 0 for a valid file, 1 otherwise.\n",
+      to);
 }
 
 }  // namespace
@@ -51,9 +52,8 @@ int main(int argc, char **argv) {
   const oa::Animation &a = *parsed.animation;
   const oa::Header &h = a.header;
   std::printf("file: %s (%zu bytes)\n", argv[1], size);
-  std::printf("version: %u\nsize: %ux%u\nframe rate: %u/%u a second\nframes: %u\nlength: %llu ms\n", h.version,
-              h.width, h.height, h.rate_num, h.rate_den, h.frame_count,
-              static_cast<unsigned long long>(a.duration_ms));
+  std::printf("version: %u\nsize: %ux%u\nframe rate: %u/%u a second\nframes: %u\nlength: %llu ms\n", h.version, h.width,
+              h.height, h.rate_num, h.rate_den, h.frame_count, static_cast<unsigned long long>(a.duration_ms));
   if (h.sound.rate)
     std::printf("sound: %u Hz, %u-bit, %s, %u bytes\n", h.sound.rate, h.sound.bits,
                 h.sound.channels == 2 ? "stereo" : "mono", h.sound_bytes);
@@ -62,10 +62,11 @@ int main(int argc, char **argv) {
   std::printf("%6s %8s %5s %6s %8s %9s %8s\n", "frame", "offset", "kind", "ms", "start", "palette", "sound");
   for (size_t i = 0; i < a.frames.size(); ++i) {
     const oa::Frame &f = a.frames[i];
-    std::string palette = f.palette_count ? std::to_string(f.palette_first) + "+" + std::to_string(f.palette_count) : "-";
+    std::string palette =
+        f.palette_count ? std::to_string(f.palette_first) + "+" + std::to_string(f.palette_count) : "-";
     std::printf("%6zu %8zu %5s %6u %8llu %9s %8u  picture %zu bytes\n", i, f.offset,
-                f.kind == oa::kKeyFrame ? "key" : "delta", f.duration_ms,
-                static_cast<unsigned long long>(f.start_ms), palette.c_str(), f.sound_bytes, f.picture_bytes);
+                f.kind == oa::kKeyFrame ? "key" : "delta", f.duration_ms, static_cast<unsigned long long>(f.start_ms),
+                palette.c_str(), f.sound_bytes, f.picture_bytes);
   }
   return 0;
 }

@@ -23,14 +23,15 @@ namespace {
 constexpr int kGroupFrames = 60;  // frames that share a palette when colours must be reduced
 
 void usage(std::FILE *to) {
-  std::fputs("usage: oa-make [-r FPS] [-s SOUND.wav] -o OUT.oa INPUT\n"
-             "Builds an .oa animation from INPUT, an animated GIF file or a folder of PNG frames\n"
-             "(taken in name order).\n"
-             "  -r FPS        frames a second (a GIF keeps its own delays without it; PNG frames: 15)\n"
-             "  -s SOUND.wav  a PCM WAV file (8- or 16-bit, mono or stereo) to play with the frames\n"
-             "  -o OUT.oa     the file to write\n"
-             "Frames with more than 256 colours get one palette per key frame, with dithering.\n",
-             to);
+  std::fputs(
+      "usage: oa-make [-r FPS] [-s SOUND.wav] -o OUT.oa INPUT\n"
+      "Builds an .oa animation from INPUT, an animated GIF file or a folder of PNG frames\n"
+      "(taken in name order).\n"
+      "  -r FPS        frames a second (a GIF keeps its own delays without it; PNG frames: 15)\n"
+      "  -s SOUND.wav  a PCM WAV file (8- or 16-bit, mono or stereo) to play with the frames\n"
+      "  -o OUT.oa     the file to write\n"
+      "Frames with more than 256 colours get one palette per key frame, with dithering.\n",
+      to);
 }
 
 int fail(const std::string &message) {
@@ -173,7 +174,7 @@ int main(int argc, char **argv) {
         const uint64_t samples = wave.pcm.size() / frame_bytes;
         if (from < samples)
           pcm = std::span<const uint8_t>(wave.pcm).subspan(from * frame_bytes,
-                                                            (std::min(to, samples) - from) * frame_bytes);
+                                                           (std::min(to, samples) - from) * frame_bytes);
       }
       writer.add(colours.map(rgb), colours.palette(), durations[i], pcm, !one_palette && i == first);
       start_ms += durations[i];
@@ -187,7 +188,8 @@ int main(int argc, char **argv) {
   if (!out) return fail("cannot write " + out_path + ": " + std::strerror(errno));
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   if (std::fclose(out) != 0 || !written) return fail("cannot write " + out_path + ": " + std::strerror(errno));
-  std::printf("%s: %zu frames, %dx%d, %llu ms%s%s, %zu bytes\n", out_path.c_str(), count, width, height, static_cast<unsigned long long>(start_ms), sound.rate ? ", with sound" : "",
+  std::printf("%s: %zu frames, %dx%d, %llu ms%s%s, %zu bytes\n", out_path.c_str(), count, width, height,
+              static_cast<unsigned long long>(start_ms), sound.rate ? ", with sound" : "",
               dithered ? ", colours reduced with dithering" : "", bytes.size());
   return 0;
 }

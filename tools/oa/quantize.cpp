@@ -62,7 +62,8 @@ std::vector<oa::Rgb> median_cut(const std::vector<Bucket> &buckets) {
 
 ColourCount::ColourCount() : buckets_(32768) {
   for (size_t i = 0; i < buckets_.size(); ++i)
-    buckets_[i].at[0] = uint8_t(i >> 10), buckets_[i].at[1] = uint8_t((i >> 5) & 31), buckets_[i].at[2] = uint8_t(i & 31);
+    buckets_[i].at[0] = uint8_t(i >> 10), buckets_[i].at[1] = uint8_t((i >> 5) & 31),
+    buckets_[i].at[2] = uint8_t(i & 31);
 }
 
 void ColourCount::add(const std::vector<uint8_t> &rgb) {

@@ -43,11 +43,11 @@ struct SoundFormat {
 struct InputEvent {
   enum class Type : uint8_t { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, Quit };
   Type type = Type::MouseMove;
-  uint16_t key = 0;     // KeyDown, KeyUp
-  uint8_t ch = 0;       // Char: one character of the Windows ANSI set
-  int x = 0;            // mouse events: screen position
+  uint16_t key = 0;  // KeyDown, KeyUp
+  uint8_t ch = 0;    // Char: one character of the Windows ANSI set
+  int x = 0;         // mouse events: screen position
   int y = 0;
-  uint8_t button = 0;   // 0 left, 1 right, 2 middle
+  uint8_t button = 0;  // 0 left, 1 right, 2 middle
 };
 
 // What a back-end may ask of the layer above it. The scripted user needs to

@@ -34,10 +34,10 @@ struct StartRefused : std::runtime_error {
 };
 
 struct SystemConfig {
-  std::string trace_path;            // empty: no trace
-  std::string program_path;          // host path of the running program
+  std::string trace_path;    // empty: no trace
+  std::string program_path;  // host path of the running program
   const Win16ResourceTable *program_resources = nullptr;
-  std::string prefix;                // empty: from ORVANTA_PREFIX or the default
+  std::string prefix;  // empty: from ORVANTA_PREFIX or the default
   // What ends a run whose script is used up while the program waits; by
   // default the process exits with the code. Tests throw instead.
   std::function<void(int)> on_run_end;

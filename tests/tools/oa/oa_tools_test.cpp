@@ -206,7 +206,8 @@ TEST_F(OaToolsTest, FramesOfManyColoursShareAPaletteWithDithering) {
   for (int n = 0; n < 2; ++n) {
     std::vector<uint32_t> px;
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) px.push_back((uint32_t(x * 4) << 16) | (uint32_t(y * 4) << 8) | uint32_t(n * 100 + 20));
+      for (int x = 0; x < w; ++x)
+        px.push_back((uint32_t(x * 4) << 16) | (uint32_t(y * 4) << 8) | uint32_t(n * 100 + 20));
     write_png(dir + "/frames/" + std::to_string(n) + ".png", px, w, h);
   }
   Output made = run("oa-make -o " + dir + "/out.oa " + dir + "/frames");

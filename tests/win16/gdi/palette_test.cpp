@@ -15,8 +15,7 @@ struct LogPalette {
   WORD count = 0;
   PALETTEENTRY entries[256]{};
   explicit LogPalette(int n, BYTE flags = 0) : count(static_cast<WORD>(n)) {
-    for (int i = 0; i < n; ++i)
-      entries[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 7, flags};
+    for (int i = 0; i < n; ++i) entries[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 7, flags};
   }
   const LOGPALETTE *get() const { return reinterpret_cast<const LOGPALETTE *>(this); }
 };

@@ -44,8 +44,7 @@ class WaveOutTest : public test::HeadlessSystemTest {
   HWAVEOUT open_8k_mono8(DWORD flags = CALLBACK_FUNCTION) {
     PCMWAVEFORMAT f = format(8000, 1, 8);
     HWAVEOUT h = 0;
-    EXPECT_EQ(waveOutOpen(&h, 0, &f.wf, reinterpret_cast<uintptr_t>(&record_callback), 77, flags),
-              MMSYSERR_NOERROR);
+    EXPECT_EQ(waveOutOpen(&h, 0, &f.wf, reinterpret_cast<uintptr_t>(&record_callback), 77, flags), MMSYSERR_NOERROR);
     return h;
   }
   std::vector<MSG> messages;

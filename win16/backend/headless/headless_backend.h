@@ -27,9 +27,7 @@ class HeadlessBackend final : public Backend {
   ScreenSize screen_size() const override { return size_; }
   void set_screen_size(ScreenSize size) override { size_ = size; }
   uint64_t now_ms() override { return now_; }
-  std::chrono::system_clock::time_point wall_clock() override {
-    return start_time_ + std::chrono::milliseconds(now_);
-  }
+  std::chrono::system_clock::time_point wall_clock() override { return start_time_ + std::chrono::milliseconds(now_); }
   void present(std::span<const Surface>) override {}
   bool poll(InputEvent &event) override;
   void wait(std::optional<uint64_t> deadline_ms) override;
@@ -39,8 +37,8 @@ class HeadlessBackend final : public Backend {
   void sound_play(const SoundFormat &format, std::span<const uint8_t> pcm) override {
     const bool keep = recorded_bytes_ + pcm.size() <= kMaxRecordedBytes;
     if (keep) recorded_bytes_ += pcm.size();
-    sound_.push_back({now_, format, keep ? std::vector<uint8_t>(pcm.begin(), pcm.end()) : std::vector<uint8_t>{},
-                      pcm.size()});
+    sound_.push_back(
+        {now_, format, keep ? std::vector<uint8_t>(pcm.begin(), pcm.end()) : std::vector<uint8_t>{}, pcm.size()});
   }
   void sound_pause(bool paused) override { sound_events_.push_back(paused ? "pause" : "restart"); }
   void sound_stop() override { sound_events_.push_back("stop"); }

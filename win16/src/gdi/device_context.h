@@ -13,8 +13,8 @@
 namespace win16 {
 
 struct DcState {
-  Point viewport;  // where logical (0,0) lies, from the target's origin
-  ClipRegion clip; // framebuffer pixels
+  Point viewport;   // where logical (0,0) lies, from the target's origin
+  ClipRegion clip;  // framebuffer pixels
   HBRUSH brush = 0;
   HPEN pen = 0;
   HFONT font = 0;

@@ -70,8 +70,8 @@ int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int cxDest, int cyDest, 
   const int src_w = std::abs(cxSrc), src_h = std::abs(cySrc);
   const int src_x = cxSrc > 0 ? XSrc : XSrc + cxSrc;
   const int src_y = cySrc > 0 ? YSrc : YSrc + cySrc;
-  const Rect dest = dc->to_device(Rect::from_size(cxDest > 0 ? XDest : XDest + cxDest,
-                                                  cyDest > 0 ? YDest : YDest + cyDest, dest_w, dest_h));
+  const Rect dest = dc->to_device(
+      Rect::from_size(cxDest > 0 ? XDest : XDest + cxDest, cyDest > 0 ? YDest : YDest + cyDest, dest_w, dest_h));
   const std::vector<int> columns = sample_map(dest_w, src_w, (cxDest < 0) != (cxSrc < 0));
   // Rows count down from the top of the source rectangle, which in a
   // bottom-up bitmap is its highest scan.

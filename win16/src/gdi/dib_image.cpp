@@ -11,8 +11,7 @@ uint32_t entry_pixel(const PALETTEENTRY &e) {
 }
 }  // namespace
 
-std::optional<DibImage> DibImage::read(const BITMAPINFO *info, const void *bits, UINT usage,
-                                       const Palette &selected) {
+std::optional<DibImage> DibImage::read(const BITMAPINFO *info, const void *bits, UINT usage, const Palette &selected) {
   if (!info || !bits || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) return std::nullopt;
   const BITMAPINFOHEADER &h = info->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0)

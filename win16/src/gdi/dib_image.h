@@ -18,8 +18,7 @@ class DibImage {
   // other than 1, 4, 8, 24 and 32. A colour table of DIB_PAL_COLORS holds
   // 16-bit indices into `selected`, the context's palette; an index past
   // its end takes the first entry.
-  static std::optional<DibImage> read(const BITMAPINFO *info, const void *bits, UINT usage,
-                                      const Palette &selected);
+  static std::optional<DibImage> read(const BITMAPINFO *info, const void *bits, UINT usage, const Palette &selected);
 
   int width() const { return width_; }
   int height() const { return height_; }

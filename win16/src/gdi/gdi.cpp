@@ -41,11 +41,11 @@ FontSpec stock_font(int index) {
 
 // The twenty static colours Windows kept in every system palette.
 Palette default_palette() {
-  static constexpr uint8_t kColors[20][3] = {
-      {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-      {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-      {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
-      {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+  static constexpr uint8_t kColors[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                             {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                             {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                             {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                             {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
   Palette palette;
   for (const auto &c : kColors) palette.entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
   return palette;
@@ -74,8 +74,7 @@ void Gdi::make_stock_objects() {
 }
 
 HDC Gdi::create_dc(const DcTarget &target) {
-  return dcs_.add(
-      std::make_unique<DeviceContext>(target, stock_[WHITE_BRUSH], stock_[BLACK_PEN], stock_[SYSTEM_FONT]));
+  return dcs_.add(std::make_unique<DeviceContext>(target, stock_[WHITE_BRUSH], stock_[BLACK_PEN], stock_[SYSTEM_FONT]));
 }
 
 void Gdi::release_dc(HDC hdc) { dcs_.remove(hdc); }

@@ -78,7 +78,8 @@ void WINAPI AnimatePalette(HPALETTE hpal, UINT iStart, UINT cEntries, const PALE
   UINT n = clamp_count(*palette, iStart, cEntries);
   for (UINT i = 0; i < n; ++i) {
     PALETTEENTRY &entry = palette->entries[iStart + i];
-    if (entry.peFlags & PC_RESERVED) entry = PALETTEENTRY{lppe[i].peRed, lppe[i].peGreen, lppe[i].peBlue, entry.peFlags};
+    if (entry.peFlags & PC_RESERVED)
+      entry = PALETTEENTRY{lppe[i].peRed, lppe[i].peGreen, lppe[i].peBlue, entry.peFlags};
   }
 }
 

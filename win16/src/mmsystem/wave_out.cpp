@@ -217,8 +217,8 @@ void WaveOut::notify(Device &d, UINT message, WAVEHDR *header) {
       break;
     case CALLBACK_FUNCTION:
       if (d.callback)
-        reinterpret_cast<LPWAVECALLBACK>(d.callback)(d.handle, message, d.instance,
-                                                     reinterpret_cast<uintptr_t>(header), 0);
+        reinterpret_cast<LPWAVECALLBACK>(d.callback)(d.handle, message, d.instance, reinterpret_cast<uintptr_t>(header),
+                                                     0);
       break;
     default:
       break;

@@ -103,7 +103,7 @@ class MessageQueue {
   uint64_t earliest_due_ = UINT64_MAX;
   std::map<std::string, UINT> atoms_;  // upper-cased name -> message
   UINT next_atom_ = 0xC000;
-  std::vector<HOOKPROC> msg_filters_;     // most recent first
+  std::vector<HOOKPROC> msg_filters_;  // most recent first
   std::vector<HOOKPROC> sys_msg_filters_;
   // Bit 0x80 down, bit 0x01 toggled. keys_ follows the events as they
   // arrive; synced_keys_ follows the messages as the program takes them,
