@@ -20,7 +20,8 @@ constexpr uint32_t kChild = WS_CHILD | WS_VISIBLE;
 // Positions in dialog units, as a resource script gives them.
 const Win16DialogItem kControls[] = {
     {-1, "STATIC", "&Animations:", kChild | SS_LEFT | WS_GROUP, 0, 7, 7, 51, 8},
-    {101, "LISTBOX", "", kChild | LBS_NOTIFY | LBS_USETABSTOPS | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 0, 7, 18, 123, 66},
+    {101, "LISTBOX", "", kChild | LBS_NOTIFY | LBS_USETABSTOPS | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 0, 7, 18, 123,
+     66},
     {1, "BUTTON", "&OK", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 138, 8, 50, 14},
     {2, "BUTTON", "&Cancel", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 138, 28, 50, 14},
     {102, "BUTTON", "&Help", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 138, 48, 50, 14},
@@ -46,8 +47,8 @@ const Win16DialogTemplate kDialogs[] = {
      "Twenty controls", "MS Sans Serif", 8, nullptr, kControls, static_cast<uint16_t>(std::size(kControls))},
 };
 
-const Win16ResourceTable kResources = {nullptr, 0, kDialogs, std::size(kDialogs), nullptr, 0,
-                                       nullptr, nullptr, nullptr, 0};
+const Win16ResourceTable kResources = {nullptr, 0,       kDialogs, std::size(kDialogs), nullptr, 0, nullptr,
+                                       nullptr, nullptr, 0};
 
 class ShownDialog {
  public:

@@ -18,7 +18,7 @@ namespace {
 
 class Screen {
  public:
-  Screen() : fb_(640, 480) {
+  Screen(int width = 640, int height = 480) : fb_(width, height) {
     char pattern[] = "/tmp/orvanta-bench-XXXXXX";
     dir_ = mkdtemp(pattern);
     win16::SystemConfig config;
@@ -67,13 +67,37 @@ void BM_SetDIBitsToDevice640x480x8(benchmark::State &state) {
   Screen screen;
   Frame frame = make_frame(640, 480);
   for (auto _ : state) {
-    int lines = SetDIBitsToDevice(screen.hdc(), 0, 0, 640, 480, 0, 0, 0, 480, frame.bits.data(), frame.info(),
-                                  DIB_RGB_COLORS);
+    int lines =
+        SetDIBitsToDevice(screen.hdc(), 0, 0, 640, 480, 0, 0, 0, 480, frame.bits.data(), frame.info(), DIB_RGB_COLORS);
     benchmark::DoNotOptimize(lines);
   }
   state.SetItemsProcessed(state.iterations() * 640 * 480);
 }
 BENCHMARK(BM_SetDIBitsToDevice640x480x8);
+
+// A frame stretched to a full-HD screen: 2.25 times (each source row
+// converted once, rows that repeat it copied) and a whole 3 times.
+void BM_StretchDIBits640x480To1920x1080(benchmark::State &state) {
+  Screen screen(1920, 1080);
+  Frame frame = make_frame(640, 480);
+  for (auto _ : state) {
+    int lines = StretchDIBits(screen.hdc(), 0, 0, 1920, 1080, 0, 0, 640, 480, frame.bits.data(), frame.info(),
+                              DIB_RGB_COLORS, SRCCOPY);
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(BM_StretchDIBits640x480To1920x1080)->Unit(benchmark::kMillisecond);
+
+void BM_StretchDIBits640x360To1920x1080Whole(benchmark::State &state) {
+  Screen screen(1920, 1080);
+  Frame frame = make_frame(640, 360);
+  for (auto _ : state) {
+    int lines = StretchDIBits(screen.hdc(), 0, 0, 1920, 1080, 0, 0, 640, 360, frame.bits.data(), frame.info(),
+                              DIB_RGB_COLORS, SRCCOPY);
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(BM_StretchDIBits640x360To1920x1080Whole)->Unit(benchmark::kMillisecond);
 
 // Goal: a dialog of twenty labels repaints in well under a millisecond.
 void BM_DrawTextLabel(benchmark::State &state) {

@@ -39,7 +39,8 @@ class LargeControlIni {
     std::string text;
     for (int s = 0; text.size() < (1u << 20); ++s) {
       text += "[Screen Saver.Other" + std::to_string(s) + "]\r\n";
-      for (int k = 0; k < 40; ++k) text += "Setting" + std::to_string(k) + "=value number " + std::to_string(k) + "\r\n";
+      for (int k = 0; k < 40; ++k)
+        text += "Setting" + std::to_string(k) + "=value number " + std::to_string(k) + "\r\n";
       text += "\r\n";
     }
     text += "[Screen Saver.Orvanta]\r\nMirror=C:\\WINDOWS\\\r\nLastPlayed=17\r\n";

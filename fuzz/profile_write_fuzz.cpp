@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (!win16::profile::valid_key_name(key)) continue;
         changes.remove_key(section, key);
         break;
-      default: changes.remove_section(section); break;
+      default:
+        changes.remove_section(section);
+        break;
     }
     names.emplace_back(section, key);
   }
@@ -68,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (const auto &[section, key] : names) {
     check(changes.has_section(seen, section) == written.has_section(section));
     check(changes.key_names(seen, section) == written.key_names(section));
-    if (win16::profile::valid_key_name(key)) check(changes.find_value(seen, section, key) == written.find_value(section, key));
+    if (win16::profile::valid_key_name(key))
+      check(changes.find_value(seen, section, key) == written.find_value(section, key));
   }
   return 0;
 }

@@ -8,39 +8,39 @@
 #include <iterator>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 namespace {
 
-bool replay_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", path.c_str());
-        return false;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-    return true;
+bool replay_file(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    return false;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+  return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    int runs = 0;
-    bool ok = true;
-    for (int i = 1; i < argc; ++i) {
-        std::filesystem::path arg(argv[i]);
-        if (std::filesystem::is_directory(arg)) {
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(arg)) {
-                if (!entry.is_regular_file()) continue;
-                ok = replay_file(entry.path()) && ok;
-                ++runs;
-            }
-        } else {
-            ok = replay_file(arg) && ok;
-            ++runs;
-        }
+int main(int argc, char **argv) {
+  int runs = 0;
+  bool ok = true;
+  for (int i = 1; i < argc; ++i) {
+    std::filesystem::path arg(argv[i]);
+    if (std::filesystem::is_directory(arg)) {
+      for (const auto &entry : std::filesystem::recursive_directory_iterator(arg)) {
+        if (!entry.is_regular_file()) continue;
+        ok = replay_file(entry.path()) && ok;
+        ++runs;
+      }
+    } else {
+      ok = replay_file(arg) && ok;
+      ++runs;
     }
-    std::printf("replayed %d inputs\n", runs);
-    return ok && runs > 0 ? 0 : 1;
+  }
+  std::printf("replayed %d inputs\n", runs);
+  return ok && runs > 0 ? 0 : 1;
 }

@@ -45,9 +45,7 @@ static BOOL ChangeInit(HWND hwnd) {
   return FALSE;
 }
 
-static void OldFieldChanged(void) {
-  EnableNewFields(GetWindowTextLength(oldField) > 0);
-}
+static void OldFieldChanged(void) { EnableNewFields(GetWindowTextLength(oldField) > 0); }
 
 static void NewFieldChanged(HWND hwnd) {
   BOOL typed = GetWindowTextLength(newField) > 0;

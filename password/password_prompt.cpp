@@ -17,8 +17,8 @@ static void CentreOnScreen(HWND hwnd) {
   GetWindowRect(hwnd, &r);
   width = r.right - r.left;
   height = r.bottom - r.top;
-  MoveWindow(hwnd, GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2, GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2,
-             width, height, FALSE);
+  MoveWindow(hwnd, GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2, GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2, width,
+             height, FALSE);
 }
 
 static BOOL PromptInit(HWND hwnd) {

@@ -31,8 +31,7 @@ void LoadPlayerLibrary(PlayerLibrary *player) {
   Bind(&player->pause, player->module, "OA_PAUSE");
   Bind(&player->audio, player->module, "OA_AUDIO");
   Bind(&player->yield, player->module, "OA_YIELD");
-  if (player->open && player->close && player->play && player->stop && player->pause && player->audio &&
-      player->yield)
+  if (player->open && player->close && player->play && player->stop && player->pause && player->audio && player->yield)
     player->status = PlayerBound;
   else
     player->status = PlayerEntryMissing;

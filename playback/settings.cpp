@@ -18,5 +18,6 @@ void SaveSettings(void) {
   WriteFlag("Shuffle", theSettings.shuffle);
   WriteFlag("Mute", theSettings.mute);
   WriteFlag("Passworded", theSettings.passworded);
-  for (i = theCatalogue.count - 1; i >= 0; i--) WriteFlag(theCatalogue.entries[i].name, theCatalogue.entries[i].disabled);
+  for (i = theCatalogue.count - 1; i >= 0; i--)
+    WriteFlag(theCatalogue.entries[i].name, theCatalogue.entries[i].disabled);
 }

@@ -87,16 +87,15 @@ TEST_F(MessageBoardTest, PagingStartsAtTheOldestAndOnlyOkCloses) {
     if (msg != WM_INITDIALOG && !(msg == WM_COMMAND && HIWORD(lParam) == BN_CLICKED && wParam != IDC_SHOWN_TEXT))
       return;
     seen.push_back(text(dlg, IDC_SHOWN_FROM) + "/" + text(dlg, IDC_SHOWN_TEXT) +
-                   (enabled(dlg, IDC_PREVIOUS_MESSAGE) ? " prev" : "") + (enabled(dlg, IDC_NEXT_MESSAGE) ? " next" : ""));
+                   (enabled(dlg, IDC_PREVIOUS_MESSAGE) ? " prev" : "") +
+                   (enabled(dlg, IDC_NEXT_MESSAGE) ? " next" : ""));
   };
   // Previous on the oldest and Next on the newest are disabled, so their
   // clicks do nothing; Esc does not close the dialog.
   script("click 1010\nclick 1014\nclick 1014\nclick 1014\nclick 1010\nkey Esc\nclick 1\n");
   EXPECT_EQ(run_dialog(IDD_WHILE_YOU_WERE_OUT, WhileYouWereOutProc, 0, watch), 1);
   EXPECT_EQ(seen, (std::vector<std::string>{
-                      "one/text of one next",
-                      "two/text of two prev next",
-                      "three/text of three prev",
+                      "one/text of one next", "two/text of two prev next", "three/text of three prev",
                       "two/text of two prev next",
                       "two/text of two prev next",  // Esc: not handled
                       "two/text of two prev next",  // OK

@@ -146,8 +146,8 @@ TEST_F(ChangePasswordTest, HelpOpensTheSystemHelpAndIsAskedToQuitWhenTheDialogEn
       if (msg != WM_INITDIALOG) return;
       RECT r;
       GetWindowRect(dlg, &r);
-      script("click " + std::to_string(r.left + 40) + " " + std::to_string(r.top + 8) + "\nclick " + std::to_string(end) +
-             "\n");
+      script("click " + std::to_string(r.left + 40) + " " + std::to_string(r.top + 8) + "\nclick " +
+             std::to_string(end) + "\n");
     });
     std::string t = trace_text();
     EXPECT_NE(t.find("help file=\"C:\\\\WINDOWS\\\\control.hlp\" command=1 data=9000"), std::string::npos) << t;

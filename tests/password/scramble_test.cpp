@@ -28,13 +28,7 @@ TEST(ScrambleTest, KnownPasswordsGiveTheirStoredForm) {
     const char *typed;
     const char *stored;
   } cases[] = {
-      {"", ""},
-      {"A", "j"},
-      {"a", "j"},
-      {"AB", "A*"},
-      {"ABC", "kiC"},
-      {"abc", "kiC"},
-      {"aBc", "kiC"},
+      {"", ""}, {"A", "j"}, {"a", "j"}, {"AB", "A*"}, {"ABC", "kiC"}, {"abc", "kiC"}, {"aBc", "kiC"},
   };
   for (const auto &c : cases) EXPECT_EQ(hex(scrambled(c.typed)), hex(c.stored)) << "typed \"" << c.typed << "\"";
 }
@@ -44,10 +38,9 @@ TEST(ScrambleTest, TheAcceptanceBandsHaveTheirEdges) {
   struct Case {
     int mixed;
     bool accepted;
-  } cases[] = {{0x00, false}, {0x20, false}, {0x21, true},  {0x3C, true},  {0x3D, false}, {0x3E, true},
-               {0x5A, true},  {0x5B, false}, {0x5C, true},  {0x5D, false}, {0x5E, true},  {0x7E, true},
-               {0x7F, false}, {0x90, false}, {0x91, true},  {0x92, true},  {0x93, false}, {0x9F, false},
-               {0xA0, true},  {0xFF, true}};
+  } cases[] = {{0x00, false}, {0x20, false}, {0x21, true},  {0x3C, true},  {0x3D, false}, {0x3E, true},  {0x5A, true},
+               {0x5B, false}, {0x5C, true},  {0x5D, false}, {0x5E, true},  {0x7E, true},  {0x7F, false}, {0x90, false},
+               {0x91, true},  {0x92, true},  {0x93, false}, {0x9F, false}, {0xA0, true},  {0xFF, true}};
   for (const auto &c : cases) {
     BYTE b = 0x41;
     BOOL accepted = MixByte(&b, static_cast<UINT>(0x41 ^ c.mixed));

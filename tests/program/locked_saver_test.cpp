@@ -50,8 +50,9 @@ TEST_F(LockedSaverTest, TheRightPasswordInEitherCaseUnlocks) {
 
 TEST_F(LockedSaverTest, AWrongPasswordShowsTheBoxAndTheSaverPlaysOnLocked) {
   // One attempt per prompt: after the box the next key brings a new prompt.
-  EXPECT_EQ(run.run("/s", "wait 200\nkey Space\ntype abd\nkey Enter\nkey Enter\nwait 300\nkey Space\ntype abc\n"
-                          "key Enter\n"),
+  EXPECT_EQ(run.run("/s",
+                    "wait 200\nkey Space\ntype abd\nkey Enter\nkey Enter\nwait 300\nkey Space\ntype abc\n"
+                    "key Enter\n"),
             0);
   std::string t = run.trace();
   EXPECT_TRUE(has(t, "dialog start id=2002 owner=\"Orvanta\"")) << t;
@@ -110,7 +111,8 @@ TEST_F(LockedSaverTest, ThePromptCannotBeClosedOrSwitchedAway) {
     r.control_ini(kLockedWithAbc);
     // After the attempt the prompt must still be the active window: the
     // password typed then unlocks.
-    EXPECT_EQ(r.run("/s", std::string("wait 200\nkey Space\nwait 100\n") + c.steps + "wait 100\ntype abc\nkey Enter\n"), 0)
+    EXPECT_EQ(r.run("/s", std::string("wait 200\nkey Space\nwait 100\n") + c.steps + "wait 100\ntype abc\nkey Enter\n"),
+              0)
         << c.what;
     std::string t = r.trace();
     EXPECT_EQ(count(t, "hide class=\"#32770\" caption=\"Orvanta\""), 1u) << c.what << "\n" << t;
@@ -120,11 +122,12 @@ TEST_F(LockedSaverTest, ThePromptCannotBeClosedOrSwitchedAway) {
 }
 
 TEST_F(LockedSaverTest, MessagesLeftAreShownAfterTheUnlockOldestFirst) {
-  EXPECT_EQ(run.run("/s", "wait 200\nkey Space\nclick 1017\ntype Ann\nclick 1019\ntype Back at 3\nclick 1\n"
-                          "wait 300\nkey Space\nclick 1017\ntype Bob\nclick 1019\ntype Call me\nclick 1\n"
-                          "wait 300\nkey Space\nclick 1017\ntype Cy\nclick 2\n"
-                          "wait 300\nkey Space\ntype abc\nkey Enter\nwait 100\nscreenshot board.png\nclick 1014\n"
-                          "click 1014\nclick 1\n"),
+  EXPECT_EQ(run.run("/s",
+                    "wait 200\nkey Space\nclick 1017\ntype Ann\nclick 1019\ntype Back at 3\nclick 1\n"
+                    "wait 300\nkey Space\nclick 1017\ntype Bob\nclick 1019\ntype Call me\nclick 1\n"
+                    "wait 300\nkey Space\nclick 1017\ntype Cy\nclick 2\n"
+                    "wait 300\nkey Space\ntype abc\nkey Enter\nwait 100\nscreenshot board.png\nclick 1014\n"
+                    "click 1014\nclick 1\n"),
             0);
   std::string t = run.trace();
   EXPECT_EQ(count(t, "dialog end id=2001 result=2"), 3u) << t;
@@ -138,8 +141,9 @@ TEST_F(LockedSaverTest, MessagesLeftAreShownAfterTheUnlockOldestFirst) {
 }
 
 TEST_F(LockedSaverTest, ALeftMessageNeedsBothTexts) {
-  EXPECT_EQ(run.run("/s", "wait 200\nkey Space\nclick 1017\nclick 1\nkey Enter\ntype Ann\nclick 1\nkey Enter\n"
-                          "click 2\nwait 200\nkey Space\ntype abc\nkey Enter\n"),
+  EXPECT_EQ(run.run("/s",
+                    "wait 200\nkey Space\nclick 1017\nclick 1\nkey Enter\ntype Ann\nclick 1\nkey Enter\n"
+                    "click 2\nwait 200\nkey Space\ntype abc\nkey Enter\n"),
             0);
   std::string t = run.trace();
   EXPECT_TRUE(has(t, "msgbox caption=\"Halcyra\" text=\"Please enter something in the \\\"From\\\" field.\"")) << t;

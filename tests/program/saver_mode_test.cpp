@@ -33,8 +33,8 @@ TEST(SwitchTest, CommandLinesChooseTheMode) {
   struct Case {
     const char *line;
     bool saver;
-  } cases[] = {{"/s", true}, {"-s", true}, {"s", true}, {"/S", true}, {"-S", true}, {"S", true},
-               {"/c", false}, {"", false}, {"/x", false}, {"/s 5", false}, {"setup", false}};
+  } cases[] = {{"/s", true},  {"-s", true}, {"s", true},   {"/S", true},    {"-S", true},    {"S", true},
+               {"/c", false}, {"", false},  {"/x", false}, {"/s 5", false}, {"setup", false}};
   for (const auto &c : cases) {
     SaverRun run;
     run.cd_file("A.OA");
@@ -129,7 +129,9 @@ TEST(SaverModeTest, SchedulerOrderFromTheStoredSettings) {
     std::vector<std::string> first_opened;
   } cases[] = {
       {"LastPlayed 4 of three", "LastPlayed=4\r\n", {"A.OA", "B.OA", "C.OA"}, {"E:\\C.OA", "E:\\A.OA"}},
-      {"entries 1 and 2 disabled", "LastPlayed=0\r\nB.OA=1\r\nC.OA=1\r\n", {"A.OA", "B.OA", "C.OA", "D.OA"},
+      {"entries 1 and 2 disabled",
+       "LastPlayed=0\r\nB.OA=1\r\nC.OA=1\r\n",
+       {"A.OA", "B.OA", "C.OA", "D.OA"},
        {"E:\\D.OA", "E:\\A.OA", "E:\\D.OA"}},
       {"a value of 256 leaves it enabled", "LastPlayed=0\r\nB.OA=256\r\n", {"A.OA", "B.OA"}, {"E:\\B.OA"}},
       {"a single entry again and again", "", {"A.OA"}, {"E:\\A.OA", "E:\\A.OA", "E:\\A.OA"}},

@@ -58,7 +58,8 @@ TEST(SaverProfileTest, LastPlayedAndAnotherProcessesKeysAllReachControlIni) {
   ASSERT_GT(writes.size(), 100u) << "the animations did not end at once";
   std::string ini = run.control_ini();
   EXPECT_NE(ini.find("[Screen Saver.Orvanta]\r\nMirror=C:\\MIRROR\\\r\nLastPlayed=" + last + "\r\n"), std::string::npos)
-      << "the last LastPlayed written was " << last << ":\n" << ini;
+      << "the last LastPlayed written was " << last << ":\n"
+      << ini;
   int kept = 0;
   for (int i = 0; i < keys; ++i)
     if (ini.find("\r\nKey" + std::to_string(i) + "=1\r\n") != std::string::npos) ++kept;

@@ -39,7 +39,8 @@ class SetupModeTest : public ::testing::Test {
 TEST_F(SetupModeTest, OkWritesTheSettingsAndCancelWritesNothing) {
   // Shuffle on, Mute off, password protection on, INTRO disabled, WAVES
   // enabled by a double-click.
-  EXPECT_EQ(run.run("/c", "click 1006\nclick 1007\nclick 125\nselect 1002 0\nclick 1008\ndblclick 1002 2\nclick 1\n"), 1);
+  EXPECT_EQ(run.run("/c", "click 1006\nclick 1007\nclick 125\nselect 1002 0\nclick 1008\ndblclick 1002 2\nclick 1\n"),
+            1);
   EXPECT_EQ(run.control_ini(),
             "; kept\r\n[Screen Saver.Orvanta]\r\nMirror=C:\\MIRROR\\\r\nCD=E:\\\r\nShuffle=1\r\nPassworded=1\r\n"
             "INTRO.OA=1\r\n");
@@ -59,8 +60,9 @@ TEST_F(SetupModeTest, TransfersAskLastLineFirstAndDoWhatTheAnswersSay) {
   // The list: INTRO (CD), STARS (HD), WAVES (CD), then ONLY (HD), found in
   // the mirror alone. Mark INTRO and WAVES, unmark STARS and ONLY; answer
   // ONLY yes, WAVES yes, STARS no, INTRO yes.
-  EXPECT_EQ(run.run("/c", "select 1002 0\nclick 1009\nselect 1002 1\nclick 1009\nselect 1002 2\nclick 1009\n"
-                          "select 1002 3\nclick 1009\nclick 1\nclick 6\nclick 6\nclick 7\nclick 6\n"),
+  EXPECT_EQ(run.run("/c",
+                    "select 1002 0\nclick 1009\nselect 1002 1\nclick 1009\nselect 1002 2\nclick 1009\n"
+                    "select 1002 3\nclick 1009\nclick 1\nclick 6\nclick 6\nclick 7\nclick 6\n"),
             1);
   EXPECT_EQ(questions(run), (std::vector<std::string>{
                                 "text=\"Are you sure you wish to delete ONLY.OA (0.0Mb) from the hard drive?\" "

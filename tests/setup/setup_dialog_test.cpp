@@ -49,8 +49,9 @@ class SetupDialogTest : public test::ProgramTest {
     std::vector<std::string> seen;
     script(steps);
     run_dialog(IDD_SETUP, SCREENSAVERCONFIGUREDIALOG, 0, [&](HWND dlg, UINT msg, WPARAM, LPARAM lParam) {
-      if (msg != WM_INITDIALOG && !(msg == WM_COMMAND && (HIWORD(lParam) == BN_CLICKED || HIWORD(lParam) == LBN_DBLCLK ||
-                                                           HIWORD(lParam) == LBN_SELCHANGE)))
+      if (msg != WM_INITDIALOG &&
+          !(msg == WM_COMMAND &&
+            (HIWORD(lParam) == BN_CLICKED || HIWORD(lParam) == LBN_DBLCLK || HIWORD(lParam) == LBN_SELCHANGE)))
         return;
       std::string s;
       for (const auto &l : lines(dlg)) s += l + "|";
@@ -84,8 +85,8 @@ TEST_F(SetupDialogTest, StartsFromTheSettingsAndTheDisks) {
   EXPECT_TRUE(passworded);
   EXPECT_TRUE(set_password);
   EXPECT_FALSE(browse) << "no browse help on the CD";
-  EXPECT_EQ(at_start, (std::vector<std::string>{"*\tCD\tEMPTY.OA\t0.0Mb", "*\tCD\tSTARS.OA\t1.5Mb",
-                                                " \tCD\tWAVES.OA\t10.0Mb"}));
+  EXPECT_EQ(at_start,
+            (std::vector<std::string>{"*\tCD\tEMPTY.OA\t0.0Mb", "*\tCD\tSTARS.OA\t1.5Mb", " \tCD\tWAVES.OA\t10.0Mb"}));
 }
 
 TEST_F(SetupDialogTest, WithABrowseHelpFileTheBrowseButtonShowsAndOpensIt) {
@@ -112,17 +113,15 @@ TEST_F(SetupDialogTest, LinesChangeOneByOneAndAllAtOnce) {
     return out + " " + rest;
   };
   std::vector<std::string> want = {
-      state({E, S, w}, "sel=-1 enabled-o hd-o"),
-      state({E, S, w}, "sel=1 enabled+x hd+o"),
-      state({E, s, w}, "sel=1 enabled+o hd+o"),   // Enabled unticked
-      state({E, sH, w}, "sel=1 enabled+o hd+x"),  // On Hard Disk ticked
-      state({E, sH, w}, "sel=2 enabled+o hd+o"),  // the click of the double-click selects
-      state({E, sH, W}, "sel=2 enabled+x hd+o"),  // the double-click enables, the line stays selected
-      state({e, SH, w}, "sel=-1 enabled-x hd-o"), // Invert All: nothing selected, both boxes off
-      state({E, sH, W}, "sel=-1 enabled-x hd-o"), // and twice restores every flag
-      state({E, sH, W}, "sel=0 enabled+x hd+o"),
-      state({EH, sH, W}, "sel=0 enabled+x hd+x"),
-      state({EH, SH, W}, "sel=-1 enabled-x hd-x"), // Enable All keeps the hard-disk marks
+      state({E, S, w}, "sel=-1 enabled-o hd-o"),   state({E, S, w}, "sel=1 enabled+x hd+o"),
+      state({E, s, w}, "sel=1 enabled+o hd+o"),    // Enabled unticked
+      state({E, sH, w}, "sel=1 enabled+o hd+x"),   // On Hard Disk ticked
+      state({E, sH, w}, "sel=2 enabled+o hd+o"),   // the click of the double-click selects
+      state({E, sH, W}, "sel=2 enabled+x hd+o"),   // the double-click enables, the line stays selected
+      state({e, SH, w}, "sel=-1 enabled-x hd-o"),  // Invert All: nothing selected, both boxes off
+      state({E, sH, W}, "sel=-1 enabled-x hd-o"),  // and twice restores every flag
+      state({E, sH, W}, "sel=0 enabled+x hd+o"),   state({EH, sH, W}, "sel=0 enabled+x hd+x"),
+      state({EH, SH, W}, "sel=-1 enabled-x hd-x"),  // Enable All keeps the hard-disk marks
   };
   EXPECT_EQ(seen, want);
 }
@@ -170,12 +169,18 @@ TEST_F(SetupDialogTest, ControlsSitWhereTheTemplatePutsThem) {
   struct Case {
     int id;
     RECT template_rect;  // x, y, width, height in dialog units
-  } cases[] = {{IDOK, {138, 8, 50, 14}},          {IDC_SETUP_HELP, {138, 28, 50, 14}},
-               {IDCANCEL, {138, 48, 50, 14}},     {IDC_ANIMATION_LIST, {7, 18, 123, 66}},
-               {IDC_SHUFFLE, {152, 107, 34, 10}}, {IDC_MUTE, {152, 94, 34, 10}},
-               {IDC_ENABLED, {13, 139, 56, 10}},  {IDC_ON_HARD_DISK, {104, 139, 56, 10}},
-               {IDC_PASSWORD_PROTECTED, {13, 167, 80, 14}}, {IDC_SET_PASSWORD, {96, 167, 73, 14}},
-               {IDC_INVERT_ALL, {13, 102, 45, 14}}, {IDC_ENABLE_ALL, {72, 102, 45, 14}}};
+  } cases[] = {{IDOK, {138, 8, 50, 14}},
+               {IDC_SETUP_HELP, {138, 28, 50, 14}},
+               {IDCANCEL, {138, 48, 50, 14}},
+               {IDC_ANIMATION_LIST, {7, 18, 123, 66}},
+               {IDC_SHUFFLE, {152, 107, 34, 10}},
+               {IDC_MUTE, {152, 94, 34, 10}},
+               {IDC_ENABLED, {13, 139, 56, 10}},
+               {IDC_ON_HARD_DISK, {104, 139, 56, 10}},
+               {IDC_PASSWORD_PROTECTED, {13, 167, 80, 14}},
+               {IDC_SET_PASSWORD, {96, 167, 73, 14}},
+               {IDC_INVERT_ALL, {13, 102, 45, 14}},
+               {IDC_ENABLE_ALL, {72, 102, 45, 14}}};
   std::string shot = temp_dir() + "/setup.png";
   script("screenshot " + shot + "\nclick 2\n");
   run_dialog(IDD_SETUP, SCREENSAVERCONFIGUREDIALOG, 0, [&](HWND dlg, UINT msg, WPARAM wParam, LPARAM) {

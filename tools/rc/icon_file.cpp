@@ -78,7 +78,8 @@ win16::Result<IconImage> decode(const Bytes &file, const Candidate &c) {
       } else {
         size_t bit = static_cast<size_t>(x) * bits;
         unsigned index = (file.u8(row + bit / 8) >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-        if (index >= palette_size) return error("icon pixel uses colour " + std::to_string(index) + " beyond the palette");
+        if (index >= palette_size)
+          return error("icon pixel uses colour " + std::to_string(index) + " beyond the palette");
         size_t entry = palette + index * 4;
         argb = 0xFF000000u | file.u8(entry + 2) << 16 | file.u8(entry + 1) << 8 | file.u8(entry);
       }
@@ -116,7 +117,8 @@ win16::Result<IconImage> read_icon_file(std::string_view bytes) {
     Candidate c;
     c.size = file.u32(entry + 8);
     c.offset = file.u32(entry + 12);
-    if (!file.has(c.offset, c.size) || c.size < 8) return error("icon image " + std::to_string(i + 1) + " lies outside the file");
+    if (!file.has(c.offset, c.size) || c.size < 8)
+      return error("icon image " + std::to_string(i + 1) + " lies outside the file");
     c.png = file.u32(c.offset) == 0x474E5089u;  // "\x89PNG"
     if (c.png) {
       c.width = file.u8(entry) ? file.u8(entry) : 256;

@@ -72,8 +72,10 @@ std::variant<Token, Directive> Lexer::next(bool header_mode) {
       return Token{TokenKind::Punct, std::string(1, c), 0, where()};
     }
     char shown[32];
-    if (std::isprint(static_cast<unsigned char>(c))) std::snprintf(shown, sizeof shown, "unexpected character '%c'", c);
-    else std::snprintf(shown, sizeof shown, "unexpected byte 0x%02X", static_cast<unsigned char>(c));
+    if (std::isprint(static_cast<unsigned char>(c)))
+      std::snprintf(shown, sizeof shown, "unexpected character '%c'", c);
+    else
+      std::snprintf(shown, sizeof shown, "unexpected byte 0x%02X", static_cast<unsigned char>(c));
     fail(shown);
   }
 }
@@ -176,16 +178,36 @@ Token Lexer::read_string() {
     if (pos_ >= text_.size() || text_[pos_] == '\n') fail("unterminated string");
     char e = text_[pos_++];
     switch (e) {
-      case 'n': t.text += '\n'; break;
-      case 't': t.text += '\t'; break;
-      case 'r': t.text += '\r'; break;
-      case 'a': t.text += '\a'; break;
-      case 'b': t.text += '\b'; break;
-      case 'f': t.text += '\f'; break;
-      case 'v': t.text += '\v'; break;
-      case '\\': t.text += '\\'; break;
-      case '"': t.text += '"'; break;
-      case '\'': t.text += '\''; break;
+      case 'n':
+        t.text += '\n';
+        break;
+      case 't':
+        t.text += '\t';
+        break;
+      case 'r':
+        t.text += '\r';
+        break;
+      case 'a':
+        t.text += '\a';
+        break;
+      case 'b':
+        t.text += '\b';
+        break;
+      case 'f':
+        t.text += '\f';
+        break;
+      case 'v':
+        t.text += '\v';
+        break;
+      case '\\':
+        t.text += '\\';
+        break;
+      case '"':
+        t.text += '"';
+        break;
+      case '\'':
+        t.text += '\'';
+        break;
       case 'x': {
         int value = 0, digits = 0;
         while (digits < 2 && pos_ < text_.size() && hex_value(text_[pos_]) >= 0) {

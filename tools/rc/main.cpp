@@ -58,14 +58,22 @@ int main(int argc, char **argv) {
   std::vector<std::string> include_dirs;
   for (int i = 1; i < argc; ++i) {
     bool has_value = i + 1 < argc;
-    if (!std::strcmp(argv[i], "--symbol") && has_value) symbol = argv[++i];
-    else if (!std::strcmp(argv[i], "-o") && has_value) out = argv[++i];
-    else if (!std::strcmp(argv[i], "-I") && has_value) include_dirs.push_back(argv[++i]);
-    else if (!std::strcmp(argv[i], "--depfile") && has_value) depfile = argv[++i];
-    else if (argv[i][0] == '-') return usage();
-    else if (script.empty()) script = argv[i];
-    else if (module_definition.empty()) module_definition = argv[i];
-    else return usage();
+    if (!std::strcmp(argv[i], "--symbol") && has_value)
+      symbol = argv[++i];
+    else if (!std::strcmp(argv[i], "-o") && has_value)
+      out = argv[++i];
+    else if (!std::strcmp(argv[i], "-I") && has_value)
+      include_dirs.push_back(argv[++i]);
+    else if (!std::strcmp(argv[i], "--depfile") && has_value)
+      depfile = argv[++i];
+    else if (argv[i][0] == '-')
+      return usage();
+    else if (script.empty())
+      script = argv[i];
+    else if (module_definition.empty())
+      module_definition = argv[i];
+    else
+      return usage();
   }
   if (out.empty() || script.empty()) return usage();
 

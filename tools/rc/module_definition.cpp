@@ -18,9 +18,9 @@ struct Word {
 
 // Statements that take the rest of their line, or the lines that follow
 // them, and mean nothing for a module built for this system.
-constexpr std::string_view kIgnoredStatements[] = {"EXETYPE", "STUB",     "CODE",     "DATA",       "HEAPSIZE",
-                                                   "STACKSIZE", "SEGMENTS", "PROTMODE", "REALMODE", "APPLOADER",
-                                                   "OLD",       "IMPORTS"};
+constexpr std::string_view kIgnoredStatements[] = {"EXETYPE",  "STUB",      "CODE",     "DATA",
+                                                   "HEAPSIZE", "STACKSIZE", "SEGMENTS", "PROTMODE",
+                                                   "REALMODE", "APPLOADER", "OLD",      "IMPORTS"};
 
 std::vector<Word> split_line(const std::string &line, const Location &where) {
   std::vector<Word> words;
@@ -41,8 +41,8 @@ std::vector<Word> split_line(const std::string &line, const Location &where) {
       ++i;
     } else {
       size_t start = i;
-      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])) && line[i] != ';' && line[i] != '@' &&
-             line[i] != '=')
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])) && line[i] != ';' &&
+             line[i] != '@' && line[i] != '=')
         ++i;
       words.push_back({line.substr(start, i - start), false});
     }
@@ -66,7 +66,8 @@ uint16_t parse_ordinal(const std::vector<Word> &words, size_t at, const Location
       words[at].text.find_first_not_of("0123456789") != std::string::npos)
     fail_at(where, "export " + name + " needs an ordinal number after '@'");
   unsigned long v = std::stoul(words[at].text.substr(0, 6));
-  if (v == 0 || v > 65535 || words[at].text.size() > 5) fail_at(where, "export " + name + " has ordinal " + words[at].text + ", out of range");
+  if (v == 0 || v > 65535 || words[at].text.size() > 5)
+    fail_at(where, "export " + name + " has ordinal " + words[at].text + ", out of range");
   return static_cast<uint16_t>(v);
 }
 

@@ -38,7 +38,8 @@ std::vector<Token> tokens_of(const std::string &text, const Location &where) {
 std::string identifier_after(const Directive &d) {
   auto tokens = tokens_of(d.rest, d.where);
   if (tokens.empty() || tokens[0].kind != TokenKind::Identifier) fail_at(d.where, "#" + d.name + " needs a name");
-  if (tokens.size() > 1) fail_at(d.where, "unexpected " + describe(tokens[1]) + " after #" + d.name + " " + tokens[0].text);
+  if (tokens.size() > 1)
+    fail_at(d.where, "unexpected " + describe(tokens[1]) + " after #" + d.name + " " + tokens[0].text);
   return tokens[0].text;
 }
 
@@ -82,7 +83,8 @@ void Preprocessor::emit(const Token &token, std::vector<std::string> &expanding,
   if (token.kind == TokenKind::Identifier) {
     auto it = macros_.find(token.text);
     if (it != macros_.end() && std::find(expanding.begin(), expanding.end(), token.text) == expanding.end()) {
-      if (it->second.function_like) fail_at(use, "macro " + token.text + " takes arguments, which scripts do not support");
+      if (it->second.function_like)
+        fail_at(use, "macro " + token.text + " takes arguments, which scripts do not support");
       Macro &macro = it->second;
       if (!macro.lexed) {
         // Lexed on first use: a header may define names in C's own syntax
@@ -155,7 +157,8 @@ void Preprocessor::include(const Directive &d, const std::string &path, int dept
     system = true;
   } else {
     auto tokens = tokens_of(rest, d.where);
-    if (tokens.size() != 1 || tokens[0].kind != TokenKind::String) fail_at(d.where, "#include needs a file name in quotes");
+    if (tokens.size() != 1 || tokens[0].kind != TokenKind::String)
+      fail_at(d.where, "#include needs a file name in quotes");
     name = tokens[0].text;
   }
   if (depth + 1 >= kMaxIncludeDepth) fail_at(d.where, "includes nest too deeply at \"" + name + "\"");

@@ -13,8 +13,8 @@ namespace rc {
 
 namespace {
 
-constexpr std::string_view kUnsupportedTypes[] = {"CURSOR", "BITMAP", "MENU", "MENUEX", "ACCELERATORS", "RCDATA",
-                                                  "DIALOGEX", "VERSIONINFO", "FONT", "MESSAGETABLE"};
+constexpr std::string_view kUnsupportedTypes[] = {"CURSOR", "BITMAP",   "MENU",        "MENUEX", "ACCELERATORS",
+                                                  "RCDATA", "DIALOGEX", "VERSIONINFO", "FONT",   "MESSAGETABLE"};
 
 std::string key(const ResourceName &name) { return name.numeric() ? "#" + std::to_string(name.id) : name.name; }
 
@@ -74,7 +74,8 @@ class ScriptParser {
       entry.id = parse_uint16(in_, "string id");
       in_.accept_punct(',');
       entry.text = in_.expect_string("the string").text;
-      if (!string_ids_.insert(entry.id).second) fail_at(where, "string " + std::to_string(entry.id) + " is defined twice");
+      if (!string_ids_.insert(entry.id).second)
+        fail_at(where, "string " + std::to_string(entry.id) + " is defined twice");
       script_.strings.push_back(std::move(entry));
     }
   }

@@ -44,8 +44,8 @@ void write_dialogs(std::string &out, const ResourceScript &script) {
     std::string items = g.items.empty() ? "nullptr" : "dialog_" + std::to_string(d) + "_items";
     out += "    {" + name_fields(g.name) + ", " + hex32(g.style) + ", " + hex32(g.ex_style) + ", " +
            std::to_string(g.x) + ", " + std::to_string(g.y) + ", " + std::to_string(g.cx) + ", " +
-           std::to_string(g.cy) + ",\n     " + optional_literal(g.caption) + ", " + optional_literal(g.font_face) + ", " +
-           std::to_string(g.font_points) + ", " + optional_literal(g.class_name) + ", " + items + ", " +
+           std::to_string(g.cy) + ",\n     " + optional_literal(g.caption) + ", " + optional_literal(g.font_face) +
+           ", " + std::to_string(g.font_points) + ", " + optional_literal(g.class_name) + ", " + items + ", " +
            std::to_string(g.items.size()) + "},\n";
   }
   out += "};\n\n";
@@ -91,11 +91,21 @@ std::string c_literal(std::string_view bytes) {
   for (char ch : bytes) {
     auto c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '?': out += "\\?"; break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '?':
+        out += "\\?";
+        break;
       default:
         if (c >= 0x20 && c < 0x7F) {
           out += static_cast<char>(c);

@@ -35,9 +35,12 @@ void fail_at(const Location &where, std::string_view message) { throw CompileErr
 
 std::string describe(const Token &token) {
   switch (token.kind) {
-    case TokenKind::End: return "end of file";
-    case TokenKind::String: return "\"" + token.text + "\"";
-    default: return token.text;
+    case TokenKind::End:
+      return "end of file";
+    case TokenKind::String:
+      return "\"" + token.text + "\"";
+    default:
+      return token.text;
   }
 }
 

@@ -39,7 +39,8 @@ void TokenStream::expect_punct(char c, std::string_view what) {
 }
 
 Token TokenStream::expect_string(std::string_view what) {
-  if (peek().kind != TokenKind::String) fail_here("expected " + std::string(what) + " in quotes, found " + describe(peek()));
+  if (peek().kind != TokenKind::String)
+    fail_here("expected " + std::string(what) + " in quotes, found " + describe(peek()));
   return next();
 }
 

@@ -30,16 +30,24 @@ struct Surface {
   bool active = false;
 };
 
+// Sound as the layer hands it over: PCM, interleaved channels, 8-bit
+// unsigned or 16-bit signed little-endian samples.
+struct SoundFormat {
+  int rate = 0;
+  int channels = 0;
+  int bits = 0;
+};
+
 // Keys are numbered as the layer numbers them (the virtual-key codes), so
 // the layer passes them up without a table of its own.
 struct InputEvent {
   enum class Type : uint8_t { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, Quit };
   Type type = Type::MouseMove;
-  uint16_t key = 0;     // KeyDown, KeyUp
-  uint8_t ch = 0;       // Char: one character of the Windows ANSI set
-  int x = 0;            // mouse events: screen position
+  uint16_t key = 0;  // KeyDown, KeyUp
+  uint8_t ch = 0;    // Char: one character of the Windows ANSI set
+  int x = 0;         // mouse events: screen position
   int y = 0;
-  uint8_t button = 0;   // 0 left, 1 right, 2 middle
+  uint8_t button = 0;  // 0 left, 1 right, 2 middle
 };
 
 // What a back-end may ask of the layer above it. The scripted user needs to
@@ -85,8 +93,13 @@ class Backend {
   // deadline). The headless back-end runs its script from here.
   virtual void wait(std::optional<uint64_t> deadline_ms) = 0;
 
-  // Sound: signed 16-bit mono samples at the given rate.
-  virtual void play_sound(std::span<const int16_t> samples, int rate) = 0;
+  // Sound, for one stream at a time: what play hands over is heard after
+  // what came before it. The layer keeps the time of each buffer by its
+  // own clock, so a device only has to play, pause and drop.
+  virtual void sound_play(const SoundFormat &format, std::span<const uint8_t> pcm) = 0;
+  virtual void sound_pause(bool paused) = 0;
+  // Drops what was handed over and not yet heard.
+  virtual void sound_stop() = 0;
 };
 
 }  // namespace win16::backend

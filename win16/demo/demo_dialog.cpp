@@ -8,8 +8,8 @@ namespace {
 
 // Names and sizes, a tab between them, as a saver's catalogue lists them.
 constexpr const char *kAnimations[] = {
-    "AURORA.OA\t12.4 MB", "COMET.OA\t3.1 MB", "NEBULA.OA\t8.7 MB", "ORBIT.OA\t5.0 MB", "TIDES.OA\t9.9 MB",
-    "ZENITH.OA\t2.2 MB",
+    "AURORA.OA\t12.4 MB", "COMET.OA\t3.1 MB", "NEBULA.OA\t8.7 MB",
+    "ORBIT.OA\t5.0 MB",   "TIDES.OA\t9.9 MB", "ZENITH.OA\t2.2 MB",
 };
 
 void fill_list(HWND dlg) {

@@ -14,3 +14,4 @@
 #include "win16/profile.h"
 #include "win16/dos.h"
 #include "win16/help.h"
+#include "win16/mmsystem.h"

@@ -13,6 +13,7 @@
 #include "help/help.h"
 #include "kernel/global_memory.h"
 #include "kernel/modules.h"
+#include "mmsystem/wave_out.h"
 #include "profile/profiles.h"
 #include "resource/resources.h"
 #include "window/message_queue.h"
@@ -79,6 +80,7 @@ System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
   resources_ = std::make_unique<Resources>();
   queue_ = std::make_unique<MessageQueue>(*this);
   windows_ = std::make_unique<WindowManager>(*this);
+  wave_out_ = std::make_unique<WaveOut>(*this);
   help_ = std::make_unique<Help>(*this);
   // The built-in classes go in once every part exists, since registering
   // them goes through the API.
@@ -94,6 +96,7 @@ System::~System() {
   profiles_->flush_all();
   trace_->write("exit", {{"code", exit_code_}});
   help_.reset();
+  wave_out_.reset();
   windows_.reset();
   queue_.reset();
   resources_.reset();

@@ -25,6 +25,7 @@ class Modules;
 class GlobalMemory;
 class Profiles;
 class Help;
+class WaveOut;
 
 // Thrown while the system is made when it must not start; what() is the
 // one line that tells the user why.
@@ -33,10 +34,10 @@ struct StartRefused : std::runtime_error {
 };
 
 struct SystemConfig {
-  std::string trace_path;            // empty: no trace
-  std::string program_path;          // host path of the running program
+  std::string trace_path;    // empty: no trace
+  std::string program_path;  // host path of the running program
   const Win16ResourceTable *program_resources = nullptr;
-  std::string prefix;                // empty: from ORVANTA_PREFIX or the default
+  std::string prefix;  // empty: from ORVANTA_PREFIX or the default
   // What ends a run whose script is used up while the program waits; by
   // default the process exits with the code. Tests throw instead.
   std::function<void(int)> on_run_end;
@@ -68,6 +69,7 @@ class System {
   GlobalMemory &memory() { return *memory_; }
   Profiles &profiles() { return *profiles_; }
   Help &help() { return *help_; }
+  WaveOut &wave_out() { return *wave_out_; }
 
   HINSTANCE program_instance() const { return program_instance_; }
   HINSTANCE previous_instance() const;
@@ -95,6 +97,7 @@ class System {
   std::unique_ptr<MessageQueue> queue_;
   std::unique_ptr<WindowManager> windows_;
   std::unique_ptr<Help> help_;
+  std::unique_ptr<WaveOut> wave_out_;
   HINSTANCE program_instance_ = 0;
   int exit_code_ = 0;
 };

@@ -62,6 +62,10 @@ void SaverRun::mirror_file(const std::string &name, long bytes) {
   write_file(prefix() + "/drive_c/MIRROR/" + name, std::string(static_cast<size_t>(bytes), 'x'));
 }
 
+void SaverRun::cd_bytes(const std::string &name, const std::vector<uint8_t> &bytes) {
+  write_file(root_ + "/cd/" + name, std::string(bytes.begin(), bytes.end()));
+}
+
 void SaverRun::remove_cd() {
   std::error_code ec;
   fs::remove_all(root_ + "/cd", ec);
@@ -74,6 +78,10 @@ void SaverRun::player(const std::string &variant) {
   std::error_code ec;
   fs::remove(target, ec);
   if (variant.empty()) return;
+  if (variant == "real") {
+    fs::copy_file(build_dir() + "/player/OA_VIDEO.DLL", target, ec);
+    return;
+  }
   fs::copy_file(build_dir() + "/test_players/" + variant + "/OA_VIDEO.DLL", target, ec);
 }
 

@@ -4,6 +4,7 @@
 // calls, control.ini's bytes and the exit code.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,12 @@ class SaverRun {
   // A file of `bytes` bytes on the CD (E:\) or in C:\MIRROR.
   void cd_file(const std::string &name, long bytes = 1000);
   void mirror_file(const std::string &name, long bytes = 1000);
+  // A file on the CD with these bytes.
+  void cd_bytes(const std::string &name, const std::vector<uint8_t> &bytes);
   void remove_cd();  // no disc: the drive's folder is gone
   void control_ini(const std::string &text);
-  // "full", "no_OA_STOP", ..., or "" for no player at all.
+  // "full", "no_OA_STOP", ..., "real" for the build's own player, or "" for
+  // no player at all.
   void player(const std::string &variant);
   void player_yields(int n) { yields_ = n; }
   void env(const std::string &name, const std::string &value);

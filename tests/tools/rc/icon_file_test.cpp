@@ -70,8 +70,9 @@ TEST(IconFileTest, ChoosesTheDeepest32By32Image) {
 
 TEST(IconFileTest, ScriptCarriesTheIconImage) {
   test::TestIconImage image = test::patterned_image(32, 32, 4);
-  auto script = test::compile_memory({{"test.rc", "#define IDI_MOON 100\nIDI_MOON ICON \"art/moon.ico\"\nsun ICON \"art/moon.ico\"\n"},
-                                      {"art/moon.ico", test::ico_file({image})}});
+  auto script = test::compile_memory(
+      {{"test.rc", "#define IDI_MOON 100\nIDI_MOON ICON \"art/moon.ico\"\nsun ICON \"art/moon.ico\"\n"},
+       {"art/moon.ico", test::ico_file({image})}});
   ASSERT_TRUE(script.ok()) << script.error();
   ASSERT_EQ(script->icons.size(), 2u);
   EXPECT_EQ(script->icons[0].name.id, 100);

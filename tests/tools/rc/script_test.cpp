@@ -53,7 +53,8 @@ const ControlCase kControls[] = {
     {R"(CONTROL "", 22, button, BS_AUTOCHECKBOX | NOT WS_VISIBLE, 1, 2, 3, 4)", 22, "BUTTON", "",
      BS_AUTOCHECKBOX | WS_CHILD, 0, 1, 3, 4},
     {R"(CONTROL 100, 65535, STATIC, SS_ICON, 1, 2, 3, 4)", -1, "STATIC", "#100", SS_ICON | kChild, 0, 1, 3, 4},
-    {R"(PUSHBUTTON "Sum", (20 + 3) * 2, -1, 2, 3, 4)", 46, "BUTTON", "Sum", BS_PUSHBUTTON | WS_TABSTOP | kChild, 0, -1, 3, 4},
+    {R"(PUSHBUTTON "Sum", (20 + 3) * 2, -1, 2, 3, 4)", 46, "BUTTON", "Sum", BS_PUSHBUTTON | WS_TABSTOP | kChild, 0, -1,
+     3, 4},
 };
 
 TEST(ScriptTest, ControlsTakeTheirClassicDefaultsAndTheStylesGiven) {
@@ -144,7 +145,7 @@ STRINGTABLE DISCARDABLE { 7, "" }
 )");
   ASSERT_TRUE(script.ok()) << script.error();
   const std::pair<uint16_t, std::string> expected[] = {
-      {1, "plain"},  {2, "tab\there"}, {3, "two\nlines"}, {4, "say \"hi\""}, {5, "back\\slash and \"quotes\""},
+      {1, "plain"}, {2, "tab\there"}, {3, "two\nlines"}, {4, "say \"hi\""}, {5, "back\\slash and \"quotes\""},
       {6, "AB\\q"}, {7, ""}};
   ASSERT_EQ(script->strings.size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {

@@ -38,10 +38,10 @@ TEST(ScriptTest, KeyNames) {
   struct Case {
     const char *name;
     int key;
-  } cases[] = {{"A", 'A'}, {"z", 'Z'}, {"0", '0'}, {"F1", 0x70}, {"f12", 0x7B}, {"Enter", 0x0D},
-               {"Tab", 0x09}, {"Space", 0x20}, {"Backspace", 0x08}, {"Delete", 0x2E}, {"Shift", 0x10},
-               {"Ctrl", 0x11}, {"Up", 0x26}, {"Down", 0x28}, {"Left", 0x25}, {"Right", 0x27},
-               {"Home", 0x24}, {"End", 0x23}, {"F13", -1}, {"Foo", -1}};
+  } cases[] = {{"A", 'A'},      {"z", 'Z'},     {"0", '0'},      {"F1", 0x70},        {"f12", 0x7B},
+               {"Enter", 0x0D}, {"Tab", 0x09},  {"Space", 0x20}, {"Backspace", 0x08}, {"Delete", 0x2E},
+               {"Shift", 0x10}, {"Ctrl", 0x11}, {"Up", 0x26},    {"Down", 0x28},      {"Left", 0x25},
+               {"Right", 0x27}, {"Home", 0x24}, {"End", 0x23},   {"F13", -1},         {"Foo", -1}};
   for (const auto &c : cases) {
     auto key = key_from_name(c.name);
     if (c.key < 0)

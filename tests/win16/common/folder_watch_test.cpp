@@ -122,7 +122,8 @@ TEST_F(FolderWatchTest, OnlyTheFoldersThatChangedAreTold) {
       {"a file is read", [&] { std::ifstream(a + "/a").get(); }, {}},
       {"a folder not watched changes", [&] { std::ofstream(c + "/new") << "n"; }, {}},
       {"one folder changes", [&] { std::ofstream(b + "/new") << "n"; }, {id_b}},
-      {"both change", [&] {
+      {"both change",
+       [&] {
          fs::remove(a + "/b");
          fs::remove(b + "/b");
        },

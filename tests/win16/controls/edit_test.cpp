@@ -52,8 +52,12 @@ TEST_F(EditTest, KeysMoveTheCaretAndShiftExtendsTheSelection) {
     const char *text;
     std::pair<int, int> selection;
   } cases[] = {
-      {"Home, then Shift+Right twice", 4, 4, "key Home\nkeydown Shift\nkey Right\nkey Right\nkeyup Shift\n",
-       "hello world", {0, 2}},
+      {"Home, then Shift+Right twice",
+       4,
+       4,
+       "key Home\nkeydown Shift\nkey Right\nkey Right\nkeyup Shift\n",
+       "hello world",
+       {0, 2}},
       {"Shift+End from the middle", 6, 6, "keydown Shift\nkey End\nkeyup Shift\n", "hello world", {6, 11}},
       {"Shift+Left past the anchor", 5, 5, "keydown Shift\nkey Left\nkey Left\nkeyup Shift\n", "hello world", {3, 5}},
       {"Left collapses a selection to its start", 2, 5, "key Left\n", "hello world", {2, 2}},

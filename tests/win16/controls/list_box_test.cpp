@@ -130,8 +130,8 @@ TEST_F(ListBoxTest, TheKeyboardMovesTheSelectionAndNotifies) {
   };
   for (const auto &c : cases) {
     HWND l = list();
-    for (const char *s : {"apple", "banana", "cherry", "date", "elder", "blue", "fig", "grape", "kiwi", "lemon",
-                          "mango", "nut"})
+    for (const char *s :
+         {"apple", "banana", "cherry", "date", "elder", "blue", "fig", "grape", "kiwi", "lemon", "mango", "nut"})
       add(l, s);
     send(l, LB_SETCURSEL, static_cast<WPARAM>(c.before));
     SetFocus(l);
@@ -318,10 +318,14 @@ TEST_F(ListBoxTest, ScrollingByLinePageAndThumb) {
     const char *name;
     int code, pos, top_before, top_after;
   } cases[] = {
-      {"line down", SB_LINEDOWN, 0, 0, 1},   {"line up", SB_LINEUP, 0, 3, 2},
-      {"line up at the top", SB_LINEUP, 0, 0, 0}, {"page down", SB_PAGEDOWN, 0, 0, page},
-      {"page up", SB_PAGEUP, 0, page + 1, 1},  {"thumb", SB_THUMBTRACK, 7, 0, 7},
-      {"thumb past the end", SB_THUMBPOSITION, 99, 0, last}, {"bottom", SB_BOTTOM, 0, 0, last},
+      {"line down", SB_LINEDOWN, 0, 0, 1},
+      {"line up", SB_LINEUP, 0, 3, 2},
+      {"line up at the top", SB_LINEUP, 0, 0, 0},
+      {"page down", SB_PAGEDOWN, 0, 0, page},
+      {"page up", SB_PAGEUP, 0, page + 1, 1},
+      {"thumb", SB_THUMBTRACK, 7, 0, 7},
+      {"thumb past the end", SB_THUMBPOSITION, 99, 0, last},
+      {"bottom", SB_BOTTOM, 0, 0, last},
       {"top", SB_TOP, 0, 9, 0},
   };
   for (const auto &c : cases) {

@@ -132,8 +132,8 @@ TEST_F(StaticTest, RectanglesAreFilledAndFramesLeaveTheirInsideAlone) {
     DWORD style;
     uint32_t edge, middle;
   } cases[] = {
-      {"black rectangle", SS_BLACKRECT, black, black},   {"grey rectangle", SS_GRAYRECT, grey, grey},
-      {"white rectangle", SS_WHITERECT, white, white},   {"black frame", SS_BLACKFRAME, black, white},
+      {"black rectangle", SS_BLACKRECT, black, black}, {"grey rectangle", SS_GRAYRECT, grey, grey},
+      {"white rectangle", SS_WHITERECT, white, white}, {"black frame", SS_BLACKFRAME, black, white},
       {"grey frame", SS_GRAYFRAME, grey, white},
   };
   for (const auto &c : cases) {

@@ -35,16 +35,11 @@ TEST_F(DialogItemsTest, GetDlgItemIntReadsNumbersAsTyped) {
     UINT value;
     BOOL translated;
   } cases[] = {
-      {"42", FALSE, 42, TRUE},
-      {"  -17 ", TRUE, static_cast<UINT>(static_cast<uint16_t>(-17)), TRUE},
-      {"-17", FALSE, 0, FALSE},
-      {"65535", FALSE, 65535, TRUE},
-      {"65536", FALSE, 0, FALSE},
-      {"32767", TRUE, 32767, TRUE},
-      {"32768", TRUE, 0, FALSE},
-      {"-32768", TRUE, static_cast<UINT>(static_cast<uint16_t>(-32768)), TRUE},
-      {"12abc", FALSE, 0, FALSE},
-      {"", FALSE, 0, FALSE},
+      {"42", FALSE, 42, TRUE},    {"  -17 ", TRUE, static_cast<UINT>(static_cast<uint16_t>(-17)), TRUE},
+      {"-17", FALSE, 0, FALSE},   {"65535", FALSE, 65535, TRUE},
+      {"65536", FALSE, 0, FALSE}, {"32767", TRUE, 32767, TRUE},
+      {"32768", TRUE, 0, FALSE},  {"-32768", TRUE, static_cast<UINT>(static_cast<uint16_t>(-32768)), TRUE},
+      {"12abc", FALSE, 0, FALSE}, {"", FALSE, 0, FALSE},
       {"-", TRUE, 0, FALSE},
   };
   for (const auto &c : cases) {

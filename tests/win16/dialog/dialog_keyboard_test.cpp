@@ -198,8 +198,7 @@ TEST_F(DialogKeyboardTest, AutomaticRadioButtonsAreChosenAsTheKeyboardReachesThe
       // The arrows choose the button they move to.
       {"key Tab\nkey Down\n", IDC_GREEN, IDC_BLUE, IDC_BLUE, {"dlg:WM_COMMAND(403)"}},
       {"key Tab\nkey Up\n", IDC_GREEN, IDC_RED, IDC_RED, {"dlg:WM_COMMAND(401)"}},
-      {"key Tab\nkey Down\nkey Down\n", IDC_GREEN, IDC_RED, IDC_RED,
-       {"dlg:WM_COMMAND(403)", "dlg:WM_COMMAND(401)"}},
+      {"key Tab\nkey Down\nkey Down\n", IDC_GREEN, IDC_RED, IDC_RED, {"dlg:WM_COMMAND(403)", "dlg:WM_COMMAND(401)"}},
       // In a group where nothing is chosen, the button Tab reaches is.
       {"key Tab\n", 0, IDC_RED, IDC_RED, {"dlg:WM_COMMAND(401)"}},
       // A mnemonic or a click chooses a button once.
@@ -274,9 +273,9 @@ TEST_F(DialogKeyboardTest, IsDialogMessageTakesOnlyTheDialogsOwnMessages) {
 TEST_F(DialogKeyboardTest, MnemonicsReachTheControlsTheyName) {
   struct Case {
     const char *steps;
-    int focus;           // 0: the focus does not matter
-    const char *command; // null: no command
-    bool checked;        // the check box afterwards
+    int focus;            // 0: the focus does not matter
+    const char *command;  // null: no command
+    bool checked;         // the check box afterwards
   } cases[] = {
       {"keydown Alt\nkey A\nkeyup Alt\n", 0, "dlg:WM_COMMAND(206)", false},
       {"keydown Alt\nkey C\nkeyup Alt\n", IDC_CHECK, "dlg:WM_COMMAND(202)", true},

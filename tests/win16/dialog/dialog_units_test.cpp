@@ -100,7 +100,7 @@ TEST_F(DialogUnitsTest, ControlsKeepTheTemplatesOrderAsTheirZOrder) {
   HWND dlg = make_dialog(IDD_KEYBOARD, 0);
   std::vector<int> ids;
   for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ids.push_back(GetDlgCtrlID(c));
-  std::vector<int> want = {IDC_FIELD_LABEL, IDC_FIELD, IDC_CHECK, IDC_RADIO1, IDC_RADIO2, IDC_RADIO3,
+  std::vector<int> want = {IDC_FIELD_LABEL, IDC_FIELD, IDC_CHECK, IDC_RADIO1,   IDC_RADIO2, IDC_RADIO3,
                            IDC_APPLY,       IDOK,      IDCANCEL,  IDC_DISABLED, IDC_HIDDEN};
   EXPECT_EQ(ids, want);
 }

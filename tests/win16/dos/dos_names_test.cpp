@@ -18,7 +18,7 @@ TEST(DosNames, HostNamesThatFitKeepTheirLettersInUpperCase) {
     const char *host;
     const char *dos;
   } cases[] = {
-      {"readme.txt", "README.TXT"}, {"ReadMe.Txt", "README.TXT"}, {"A", "A"},
+      {"readme.txt", "README.TXT"},     {"ReadMe.Txt", "README.TXT"},     {"A", "A"},
       {"12345678.123", "12345678.123"}, {"OA_VIDEO.DLL", "OA_VIDEO.DLL"}, {"x~1.{}", "X~1.{}"},
   };
   for (const auto &c : cases) EXPECT_EQ(fit_83(c.host), c.dos) << c.host;
@@ -26,8 +26,8 @@ TEST(DosNames, HostNamesThatFitKeepTheirLettersInUpperCase) {
 
 TEST(DosNames, HostNamesThatDoNotFitGetAnAlias) {
   const char *cases[] = {
-      "longer name.txt", "123456789.txt", "file.html", ".hidden", "two.dots.txt", "name.", "with=equals",
-      "[section]", "semi;colon", "tab\there", "line\nbreak", "caf\xC3\xA9.txt", "..", "a b",
+      "longer name.txt", "123456789.txt", "file.html", ".hidden",     "two.dots.txt",    "name.", "with=equals",
+      "[section]",       "semi;colon",    "tab\there", "line\nbreak", "caf\xC3\xA9.txt", "..",    "a b",
   };
   for (const char *host : cases) {
     EXPECT_EQ(fit_83(host), "") << host;

@@ -57,13 +57,13 @@ TEST_F(DosPathTest, DosPathsNameTheirHostFiles) {
 
 TEST_F(DosPathTest, PathsThatNameNothingReachableFail) {
   const char *cases[] = {
-      "Q:\\WIN.INI",                // no such drive
-      "E:\\X.OA",                   // a drive whose folder is absent
-      "C:\\NOWHERE\\X.TXT",         // a folder that is not there
-      "C:\\WINDOWS\\WIN.INI\\X",    // a file used as a folder
-      "C:\\WIN=DOWS\\X",            // a character DOS does not allow
-      "C:\\WIN*\\WIN.INI",          // a wildcard outside a search
-      "C:\\OUT\\X",                 // a link that leads out of the drive
+      "Q:\\WIN.INI",              // no such drive
+      "E:\\X.OA",                 // a drive whose folder is absent
+      "C:\\NOWHERE\\X.TXT",       // a folder that is not there
+      "C:\\WINDOWS\\WIN.INI\\X",  // a file used as a folder
+      "C:\\WIN=DOWS\\X",          // a character DOS does not allow
+      "C:\\WIN*\\WIN.INI",        // a wildcard outside a search
+      "C:\\OUT\\X",               // a link that leads out of the drive
       "C:\\WINDOWS\\A[1].TXT",
   };
   for (const char *dos : cases) EXPECT_FALSE(machine().host_path(dos).ok()) << dos;

@@ -73,12 +73,8 @@ TEST_F(FileTest, WritingEmptiesOrAppendsAsTheModeSays) {
     const char *mode;
     const char *after;
   } cases[] = {
-      {"wb", "new"},
-      {"ab", "old contentsnew"},
-      {"w+b", "new"},
-      {"ab+", "old contentsnew"},
-      {"r+b", "new contents"},
-      {"rb+", "new contents"},
+      {"wb", "new"},           {"ab", "old contentsnew"}, {"w+b", "new"}, {"ab+", "old contentsnew"},
+      {"r+b", "new contents"}, {"rb+", "new contents"},
   };
   for (const auto &c : cases) {
     make_file("drive_c/WINDOWS/old.bin", "old contents");
@@ -101,18 +97,18 @@ TEST_F(FileTest, OpeningFailsWhereDosRefuses) {
   } cases[] = {
       {"C:\\WINDOWS\\MISSING.BIN", "rb"},
       {"C:\\WINDOWS\\MISSING.BIN", "r+b"},
-      {"C:\\WINDOWS\\OLD.BIN", "r"},   // text modes are not offered
+      {"C:\\WINDOWS\\OLD.BIN", "r"},  // text modes are not offered
       {"C:\\WINDOWS\\OLD.BIN", "wt"},
       {"C:\\WINDOWS\\OLD.BIN", "rbb"},
       {"C:\\WINDOWS\\OLD.BIN", "xb"},
       {"C:\\WINDOWS\\OLD.BIN", ""},
-      {"C:\\WINDOWS\\RO.BIN", "wb"},   // a read-only file
+      {"C:\\WINDOWS\\RO.BIN", "wb"},  // a read-only file
       {"C:\\WINDOWS\\RO.BIN", "r+b"},
       {"C:\\WINDOWS\\RO.BIN", "ab"},
-      {"C:\\LOCKED\\NEW.BIN", "wb"},   // a write-protected folder
-      {"D:\\ANIM.OA", "wb"},           // a CD-ROM drive
+      {"C:\\LOCKED\\NEW.BIN", "wb"},  // a write-protected folder
+      {"D:\\ANIM.OA", "wb"},          // a CD-ROM drive
       {"D:\\NEW.OA", "wb"},
-      {"C:\\WINDOWS", "rb"},           // a folder
+      {"C:\\WINDOWS", "rb"},  // a folder
       {"C:\\WINDOWS", "wb"},
       {"C:\\NOWHERE\\NEW.BIN", "wb"},
       {"C:\\WINDOWS\\*.BIN", "wb"},

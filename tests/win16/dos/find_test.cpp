@@ -97,9 +97,8 @@ TEST_F(FindTest, EntriesCarryTheirAttributesAndSizes) {
     int attrib;
     long size;
   } cases[] = {
-      {"PLAIN.OA", _A_NORMAL, 1234}, {"RO.OA", _A_RDONLY, 1},  {hidden_alias_, _A_HIDDEN, 1},
-      {"SUB", _A_SUBDIR, 0},         {long_alias_, _A_NORMAL, 4}, {"Z.OA", _A_NORMAL, 5},
-      {lower_alias_, _A_NORMAL, 10},
+      {"PLAIN.OA", _A_NORMAL, 1234}, {"RO.OA", _A_RDONLY, 1}, {hidden_alias_, _A_HIDDEN, 1}, {"SUB", _A_SUBDIR, 0},
+      {long_alias_, _A_NORMAL, 4},   {"Z.OA", _A_NORMAL, 5},  {lower_alias_, _A_NORMAL, 10},
   };
   for (const auto &c : cases) {
     Found f = get(c.name);

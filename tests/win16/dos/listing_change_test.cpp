@@ -35,19 +35,22 @@ TEST_F(ListingChangeTest, ASearchSeesEveryChangeMadeSinceTheLastOne) {
   } cases[] = {
       {"a file grows", [&] { std::ofstream(dir + "/a.oa", std::ios::app) << "more"; }},
       {"a file turns read-only", [&] { chmod((dir + "/a.oa").c_str(), 0444); }},
-      {"a file gets an older time", [&] {
+      {"a file gets an older time",
+       [&] {
          utimbuf t{86400 * 365 * 20, 86400 * 365 * 20};
          utime((dir + "/a.oa").c_str(), &t);
        }},
       {"a file is made", [&] { std::ofstream(dir + "/c.oa") << "c"; }},
       {"a file is deleted", [&] { std::filesystem::remove(dir + "/b.oa"); }},
       {"a file is renamed", [&] { std::filesystem::rename(dir + "/a.oa", dir + "/d.oa"); }},
-      {"the folder is replaced", [&] {
+      {"the folder is replaced",
+       [&] {
          std::filesystem::rename(dir, dir + ".old");
          std::filesystem::create_directories(dir);
          std::ofstream(dir + "/e.oa") << "e";
        }},
-      {"a file is written through the layer", [&] {
+      {"a file is written through the layer",
+       [&] {
          DOSFILE *f = dos_fopen("C:\\WATCHED\\E.OA", "ab");
          dos_fwrite("12345", 1, 5, f);
          dos_fclose(f);

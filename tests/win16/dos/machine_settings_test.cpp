@@ -87,8 +87,8 @@ TEST_F(MachineStartTest, DisplaySizeAndDrivesComeFromMachineIni) {
 
 TEST_F(MachineStartTest, AVolumeLabelIsTheFolderNameUnlessLabelsGivesOne) {
   struct Case {
-    std::string folder;   // under the prefix
-    std::string labels;   // the [Labels] line, if any
+    std::string folder;  // under the prefix
+    std::string labels;  // the [Labels] line, if any
     std::string label;
   } cases[] = {
       {"disc", "", "DISC"},

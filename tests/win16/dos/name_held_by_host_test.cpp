@@ -71,8 +71,8 @@ TEST_F(NameHeldByHostTest, WhatTakesANameAfterItWasLocatedIsNotOpened) {
       {"C:\\WINDOWS\\NEW2.TXT",
        [&] { std::filesystem::create_symlink(prefix() + "/planted.txt", windows + "NEW2.TXT"); }, "planted.txt",
        nullptr},
-      {"C:\\WINDOWS\\NEW3.TXT", [&] { make_file("drive_c/WINDOWS/NEW3.TXT", "theirs"); },
-       "drive_c/WINDOWS/NEW3.TXT", "theirs"},
+      {"C:\\WINDOWS\\NEW3.TXT", [&] { make_file("drive_c/WINDOWS/NEW3.TXT", "theirs"); }, "drive_c/WINDOWS/NEW3.TXT",
+       "theirs"},
       {"C:\\WINDOWS\\OLD.TXT",
        [&] {
          std::filesystem::remove(windows + "OLD.TXT");

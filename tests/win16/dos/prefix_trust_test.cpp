@@ -47,17 +47,15 @@ TEST_F(PrefixTrustTest, AFolderOthersCanWriteIsRefused) {
   struct Case {
     const char *what;
     std::function<void(const std::string &base)> lay_out;  // the prefix is base/p, the program base/bin/prog
-    std::string refused;  // what the line names; empty: it starts
+    std::string refused;                                   // what the line names; empty: it starts
   } cases[] = {
       {"a private prefix", [](const std::string &) {}, ""},
-      {"a group-writable prefix", [&](const std::string &b) { make(b + "/p", 0770); },
-       "the prefix folder"},
+      {"a group-writable prefix", [&](const std::string &b) { make(b + "/p", 0770); }, "the prefix folder"},
       {"a prefix anyone can write", [&](const std::string &b) { make(b + "/p", 0757); }, "the prefix folder"},
       {"a folder above anyone can write", [&](const std::string &b) { make(b, 0777); }, "(above the prefix folder"},
-      {"a folder above anyone can add to but only owners take from",
-       [&](const std::string &b) { make(b, 01777); }, ""},
-      {"a group-writable system directory",
-       [&](const std::string &b) { make(b + "/p/drive_c/WINDOWS/SYSTEM", 0775); }, "the system directory"},
+      {"a folder above anyone can add to but only owners take from", [&](const std::string &b) { make(b, 01777); }, ""},
+      {"a group-writable system directory", [&](const std::string &b) { make(b + "/p/drive_c/WINDOWS/SYSTEM", 0775); },
+       "the system directory"},
       {"a Windows directory anyone can write", [&](const std::string &b) { make(b + "/p/drive_c/WINDOWS", 0777); },
        "the Windows directory"},
       {"a drive C: anyone can write", [&](const std::string &b) { make(b + "/p/drive_c", 0777); },
@@ -130,8 +128,8 @@ TEST_F(PrefixTrustTest, TheProgramSaysWhyOnOneLineAndDoesNotStart) {
     if (f) std::fclose(f);
     return text;
   }();
-  EXPECT_EQ(err, "will not start: the prefix folder " + prefix +
-                     " can be written by others than its owner (mode 0777)\n");
+  EXPECT_EQ(err,
+            "will not start: the prefix folder " + prefix + " can be written by others than its owner (mode 0777)\n");
   EXPECT_FALSE(std::filesystem::exists(prefix + "/machine.ini"));
 }
 

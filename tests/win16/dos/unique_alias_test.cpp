@@ -65,12 +65,9 @@ TEST_F(UniqueAliasTest, ANameThatFitsKeepsItAndTheOthersTakeTheNextFreeAlias) {
     std::string content;
     std::string dos;  // empty: some other alias
   } cases[] = {
-      {"long name.oa", "long", ""},
-      {taken, "fits", taken},  // spelled as DOS spells it
-      {"README.TXT", "upper", "README.TXT"},
-      {"ReadMe.txt", "mixed", ""},
-      {"readme.txt", "lower", ""},
-      {"readme~1.txt", "fits in lower case", "README~1.TXT"},
+      {"long name.oa", "long", ""},          {taken, "fits", taken},  // spelled as DOS spells it
+      {"README.TXT", "upper", "README.TXT"}, {"ReadMe.txt", "mixed", ""},
+      {"readme.txt", "lower", ""},           {"readme~1.txt", "fits in lower case", "README~1.TXT"},
   };
   for (const auto &c : cases) make_file("drive_c/CLASH/" + c.host, c.content);
   boot_with("[Drives]\nC=drive_c\n");

@@ -62,12 +62,7 @@ TEST_F(GdiTest, BottomUpAndTopDownImagesLandTheSameWayUp) {
     HDC hdc = make_dc();
     EXPECT_EQ(SetDIBitsToDevice(hdc, 2, 1, 5, 3, 0, 0, 0, 3, dib.bits.data(), dib.info(), DIB_RGB_COLORS), 3)
         << (top_down ? "top-down" : "bottom-up");
-    EXPECT_TRUE(matches({0, 0}, {"........",
-                                 "..ABCDE.",
-                                 "..BCDEA.",
-                                 "..CDEAB.",
-                                 "........"},
-                        palette_legend()))
+    EXPECT_TRUE(matches({0, 0}, {"........", "..ABCDE.", "..BCDEA.", "..CDEAB.", "........"}, palette_legend()))
         << (top_down ? "top-down" : "bottom-up");
   }
 }
@@ -151,13 +146,7 @@ TEST_F(GdiTest, StretchDoublesEachPixel) {
   Dib dib = eight_bit({"AB", "CD"}, false);
   HDC hdc = make_dc();
   EXPECT_EQ(StretchDIBits(hdc, 1, 1, 4, 4, 0, 0, 2, 2, dib.bits.data(), dib.info(), DIB_RGB_COLORS, SRCCOPY), 2);
-  EXPECT_TRUE(matches({0, 0}, {"......",
-                               ".AABB.",
-                               ".AABB.",
-                               ".CCDD.",
-                               ".CCDD.",
-                               "......"},
-                      palette_legend()));
+  EXPECT_TRUE(matches({0, 0}, {"......", ".AABB.", ".AABB.", ".CCDD.", ".CCDD.", "......"}, palette_legend()));
   // A negative width mirrors; one to one is the plain blit.
   clear(test::kWhite);
   StretchDIBits(hdc, 4, 0, -4, 2, 0, 0, 2, 2, dib.bits.data(), dib.info(), DIB_RGB_COLORS, SRCCOPY);
@@ -174,13 +163,35 @@ TEST_F(GdiTest, StretchShrinksAndTakesPartOfTheTopDownImage) {
   EXPECT_TRUE(matches({0, 0}, {"CA.DA.", "AC....", "......"}, palette_legend()));
 }
 
+TEST_F(GdiTest, WholeNumberStretchRepeatsEachRowAndRespectsClipAndImageEdges) {
+  Dib dib = eight_bit({"ABC", "DEF"}, false);
+  // Clipped to a band, and a source rectangle that reaches past the
+  // image's right edge: only pixels the image has are drawn.
+  HDC hdc = make_dc({0, 0}, Rect{0, 1, 160, 6});
+  EXPECT_EQ(StretchDIBits(hdc, 0, 0, 8, 6, 1, 0, 4, 2, dib.bits.data(), dib.info(), DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_TRUE(matches({0, 0},
+                      {".........", "BBCC.....", "BBCC.....", "EEFF.....", "EEFF.....", "EEFF.....", "........."},
+                      palette_legend()));
+}
+
+TEST_F(GdiTest, ThreeTimesAndANonWholeStretchAgreeWithThePixelCentres) {
+  Dib dib = eight_bit({"AB", "CD"}, true);
+  HDC hdc = make_dc();
+  StretchDIBits(hdc, 0, 0, 6, 6, 0, 0, 2, 2, dib.bits.data(), dib.info(), DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(hdc, 0, 7, 5, 3, 0, 0, 2, 2, dib.bits.data(), dib.info(), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_TRUE(matches({0, 0},
+                      {"AAABBB.", "AAABBB.", "AAABBB.", "CCCDDD.", "CCCDDD.", "CCCDDD.", ".......", "AABBB..",
+                       "CCDDD..", "CCDDD..", "......."},
+                      palette_legend()));
+}
+
 TEST_F(GdiTest, ImagesTheBlitCannotReadAreRefused) {
   Dib dib = eight_bit(kImage, false);
   HDC hdc = make_dc();
   auto blit = [&](const Dib &d, UINT usage) {
     return SetDIBitsToDevice(hdc, 0, 0, 5, 3, 0, 0, 0, 3, d.bits.data(), d.info(), usage);
   };
-  EXPECT_EQ(blit(dib, DIB_PAL_COLORS), 0) << "palette indices";
+  EXPECT_EQ(blit(dib, 2), 0) << "neither colour table kind";
   Dib compressed = dib;
   compressed.header.biCompression = 1;
   EXPECT_EQ(blit(compressed, DIB_RGB_COLORS), 0) << "run-length compressed";

@@ -15,25 +15,14 @@ TEST_F(GdiTest, FillRectLeavesTheRightAndBottomEdgesOut) {
   HDC hdc = make_dc();
   RECT r{2, 1, 6, 4};
   EXPECT_NE(FillRect(hdc, &r, stock_brush(BLACK_BRUSH)), 0);
-  EXPECT_TRUE(matches({0, 0}, {"........",
-                               "..KKKK..",
-                               "..KKKK..",
-                               "..KKKK..",
-                               "........"},
-                      standard_legend()));
+  EXPECT_TRUE(matches({0, 0}, {"........", "..KKKK..", "..KKKK..", "..KKKK..", "........"}, standard_legend()));
 }
 
 TEST_F(GdiTest, FrameRectDrawsOnePixelInside) {
   HDC hdc = make_dc();
   RECT r{1, 1, 6, 5};
   FrameRect(hdc, &r, stock_brush(BLACK_BRUSH));
-  EXPECT_TRUE(matches({0, 0}, {".......",
-                               ".KKKKK.",
-                               ".K...K.",
-                               ".K...K.",
-                               ".KKKKK.",
-                               "......."},
-                      standard_legend()));
+  EXPECT_TRUE(matches({0, 0}, {".......", ".KKKKK.", ".K...K.", ".K...K.", ".KKKKK.", "......."}, standard_legend()));
 }
 
 TEST_F(GdiTest, InvertRectTwiceRestores) {
@@ -53,23 +42,12 @@ TEST_F(GdiTest, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
   HDC hdc = make_dc();
   SelectObject(hdc, GetStockObject(LTGRAY_BRUSH));
   EXPECT_EQ(Rectangle(hdc, 1, 1, 6, 5), TRUE);
-  EXPECT_TRUE(matches({0, 0}, {".......",
-                               ".KKKKK.",
-                               ".KGGGK.",
-                               ".KGGGK.",
-                               ".KKKKK.",
-                               "......."},
-                      standard_legend()));
+  EXPECT_TRUE(matches({0, 0}, {".......", ".KKKKK.", ".KGGGK.", ".KGGGK.", ".KKKKK.", "......."}, standard_legend()));
   // Without a pen the fill is a pixel smaller, as on the original.
   clear(test::kWhite);
   SelectObject(hdc, GetStockObject(NULL_PEN));
   Rectangle(hdc, 1, 1, 6, 5);
-  EXPECT_TRUE(matches({0, 0}, {".......",
-                               ".GGGG..",
-                               ".GGGG..",
-                               ".GGGG..",
-                               "......."},
-                      standard_legend()));
+  EXPECT_TRUE(matches({0, 0}, {".......", ".GGGG..", ".GGGG..", ".GGGG..", "......."}, standard_legend()));
   // A hollow brush keeps the inside.
   clear(test::kWhite);
   SelectObject(hdc, GetStockObject(BLACK_PEN));
@@ -86,13 +64,7 @@ TEST_F(GdiTest, LinesStopShortOfTheirEnd) {
   LineTo(hdc, 3, 6);
   MoveTo(hdc, 6, 6);
   LineTo(hdc, 6, 3);
-  EXPECT_TRUE(matches({0, 0}, {".......",
-                               ".KKKK..",
-                               ".......",
-                               "K......",
-                               ".K....K",
-                               "..K...K",
-                               "......K"},
+  EXPECT_TRUE(matches({0, 0}, {".......", ".KKKK..", ".......", "K......", ".K....K", "..K...K", "......K"},
                       standard_legend()));
 }
 
@@ -137,7 +109,7 @@ TEST_F(GdiTest, PatBltRasterOperations) {
     uint32_t before;
     uint32_t after;
   } cases[] = {
-      {"PATCOPY", PATCOPY, 0x123456, 0xC0C0C0},   {"BLACKNESS", BLACKNESS, 0x123456, 0x000000},
+      {"PATCOPY", PATCOPY, 0x123456, 0xC0C0C0},     {"BLACKNESS", BLACKNESS, 0x123456, 0x000000},
       {"WHITENESS", WHITENESS, 0x123456, 0xFFFFFF}, {"DSTINVERT", DSTINVERT, 0x123456, 0xEDCBA9},
       {"PATINVERT", PATINVERT, 0x123456, 0xD2F496},
   };

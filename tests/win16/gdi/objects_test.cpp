@@ -8,9 +8,8 @@ namespace {
 using test::GdiTest;
 
 TEST_F(GdiTest, StockObjectsAreStableAndSurviveDeletion) {
-  const int kinds[] = {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH,   DKGRAY_BRUSH,    BLACK_BRUSH, NULL_BRUSH,
-                       WHITE_PEN,   BLACK_PEN,    NULL_PEN,     OEM_FIXED_FONT,  ANSI_FIXED_FONT,
-                       ANSI_VAR_FONT, SYSTEM_FONT};
+  const int kinds[] = {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH,     DKGRAY_BRUSH,    BLACK_BRUSH,   NULL_BRUSH, WHITE_PEN,
+                       BLACK_PEN,   NULL_PEN,     OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT};
   for (int kind : kinds) {
     HGDIOBJ h = GetStockObject(kind);
     EXPECT_NE(h, 0) << "stock object " << kind;
@@ -31,8 +30,11 @@ TEST_F(GdiTest, StockBrushColours) {
   struct Case {
     int kind;
     uint32_t pixel;
-  } cases[] = {{WHITE_BRUSH, 0xFFFFFF}, {LTGRAY_BRUSH, 0xC0C0C0}, {GRAY_BRUSH, 0x808080},
-               {DKGRAY_BRUSH, 0x404040}, {BLACK_BRUSH, 0x000000}};
+  } cases[] = {{WHITE_BRUSH, 0xFFFFFF},
+               {LTGRAY_BRUSH, 0xC0C0C0},
+               {GRAY_BRUSH, 0x808080},
+               {DKGRAY_BRUSH, 0x404040},
+               {BLACK_BRUSH, 0x000000}};
   HDC hdc = make_dc();
   for (const Case &c : cases) {
     clear(0x123456);
@@ -98,14 +100,14 @@ TEST_F(GdiTest, SystemColoursFollowTheWindows31Scheme) {
     int index;
     COLORREF color;
   } cases[] = {
-      {COLOR_BTNFACE, RGB(192, 192, 192)},      {COLOR_BTNSHADOW, RGB(128, 128, 128)},
-      {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}, {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
-      {COLOR_CAPTIONTEXT, RGB(255, 255, 255)},  {COLOR_INACTIVECAPTION, RGB(255, 255, 255)},
+      {COLOR_BTNFACE, RGB(192, 192, 192)},       {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+      {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},  {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
+      {COLOR_CAPTIONTEXT, RGB(255, 255, 255)},   {COLOR_INACTIVECAPTION, RGB(255, 255, 255)},
       {COLOR_INACTIVECAPTIONTEXT, RGB(0, 0, 0)}, {COLOR_WINDOW, RGB(255, 255, 255)},
-      {COLOR_WINDOWTEXT, RGB(0, 0, 0)},         {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
+      {COLOR_WINDOWTEXT, RGB(0, 0, 0)},          {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
       {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}, {COLOR_GRAYTEXT, RGB(128, 128, 128)},
-      {COLOR_BACKGROUND, RGB(192, 192, 192)},   {COLOR_WINDOWFRAME, RGB(0, 0, 0)},
-      {COLOR_SCROLLBAR, RGB(192, 192, 192)},    {COLOR_BTNTEXT, RGB(0, 0, 0)},
+      {COLOR_BACKGROUND, RGB(192, 192, 192)},    {COLOR_WINDOWFRAME, RGB(0, 0, 0)},
+      {COLOR_SCROLLBAR, RGB(192, 192, 192)},     {COLOR_BTNTEXT, RGB(0, 0, 0)},
   };
   HDC hdc = make_dc();
   for (const Case &c : cases) {
@@ -129,9 +131,8 @@ TEST(MulDiv, RoundsHalvesAwayFromZero) {
   struct Case {
     int a, b, c, result;
   } cases[] = {
-      {8, 96, 72, 11},   {10, 96, 72, 13},  {1, 1, 2, 1},          {-1, 1, 2, -1}, {3, 1, -2, -2},
-      {-3, -1, -2, -2},  {5, 0, 3, 0},      {7, 1, 0, -1},         {100000, 100000, 1, -1},
-      {46341, 46341, 2, 1073744141},
+      {8, 96, 72, 11},  {10, 96, 72, 13}, {1, 1, 2, 1},  {-1, 1, 2, -1},          {3, 1, -2, -2},
+      {-3, -1, -2, -2}, {5, 0, 3, 0},     {7, 1, 0, -1}, {100000, 100000, 1, -1}, {46341, 46341, 2, 1073744141},
   };
   for (const Case &c : cases)
     EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.result) << "MulDiv(" << c.a << ", " << c.b << ", " << c.c << ")";

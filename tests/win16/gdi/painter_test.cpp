@@ -15,46 +15,29 @@ namespace painter = win16::painter;
 TEST_F(GdiTest, PushButtonFace) {
   HDC hdc = make_dc();
   Rect text = painter::push_button(hdc, {0, 0, 10, 8}, false, false);
-  EXPECT_TRUE(matches({0, 0}, {".KKKKKKKK.",
-                               "KWWWWWWWDK",
-                               "KWWWWWWDDK",
-                               "KWWGGGGDDK",
-                               "KWWGGGGDDK",
-                               "KWDDDDDDDK",
-                               "KDDDDDDDDK",
-                               ".KKKKKKKK."},
-                      standard_legend()));
+  EXPECT_TRUE(matches(
+      {0, 0},
+      {".KKKKKKKK.", "KWWWWWWWDK", "KWWWWWWDDK", "KWWGGGGDDK", "KWWGGGGDDK", "KWDDDDDDDK", "KDDDDDDDDK", ".KKKKKKKK."},
+      standard_legend()));
   EXPECT_EQ(text, (Rect{3, 3, 7, 5}));
 }
 
 TEST_F(GdiTest, PushedButtonShowsAOnePixelShadowAndMovesItsText) {
   HDC hdc = make_dc();
   Rect text = painter::push_button(hdc, {0, 0, 10, 8}, true, false);
-  EXPECT_TRUE(matches({0, 0}, {".KKKKKKKK.",
-                               "KDDDDDDDDK",
-                               "KDGGGGGGGK",
-                               "KDGGGGGGGK",
-                               "KDGGGGGGGK",
-                               "KDGGGGGGGK",
-                               "KDGGGGGGGK",
-                               ".KKKKKKKK."},
-                      standard_legend()));
+  EXPECT_TRUE(matches(
+      {0, 0},
+      {".KKKKKKKK.", "KDDDDDDDDK", "KDGGGGGGGK", "KDGGGGGGGK", "KDGGGGGGGK", "KDGGGGGGGK", "KDGGGGGGGK", ".KKKKKKKK."},
+      standard_legend()));
   EXPECT_EQ(text, (Rect{3, 3, 7, 5}).offset(1, 1));
 }
 
 TEST_F(GdiTest, DefaultButtonHasAHeavierFrame) {
   HDC hdc = make_dc();
   Rect text = painter::push_button(hdc, {0, 0, 12, 10}, false, true);
-  EXPECT_TRUE(matches({0, 0}, {".KKKKKKKKKK.",
-                               "KKKKKKKKKKKK",
-                               "KKWWWWWWWDKK",
-                               "KKWWWWWWDDKK",
-                               "KKWWGGGGDDKK",
-                               "KKWWGGGGDDKK",
-                               "KKWDDDDDDDKK",
-                               "KKDDDDDDDDKK",
-                               "KKKKKKKKKKKK",
-                               ".KKKKKKKKKK."},
+  EXPECT_TRUE(matches({0, 0},
+                      {".KKKKKKKKKK.", "KKKKKKKKKKKK", "KKWWWWWWWDKK", "KKWWWWWWDDKK", "KKWWGGGGDDKK", "KKWWGGGGDDKK",
+                       "KKWDDDDDDDKK", "KKDDDDDDDDKK", "KKKKKKKKKKKK", ".KKKKKKKKKK."},
                       standard_legend()));
   EXPECT_EQ(text, (Rect{4, 4, 8, 6}));
 }
@@ -63,13 +46,8 @@ TEST_F(GdiTest, FocusRectangleIsDottedAndUndoesItself) {
   HDC hdc = make_dc();
   RECT r{1, 1, 7, 5};
   DrawFocusRect(hdc, &r);
-  EXPECT_TRUE(matches({0, 0}, {"........",
-                               ".K.K.K..",
-                               "......K.",
-                               ".K......",
-                               "..K.K.K.",
-                               "........"},
-                      standard_legend()));
+  EXPECT_TRUE(
+      matches({0, 0}, {"........", ".K.K.K..", "......K.", ".K......", "..K.K.K.", "........"}, standard_legend()));
   DrawFocusRect(hdc, &r);
   EXPECT_EQ(ink_bounds(test::kWhite), Rect{});
   // Over a grey face the dots are the inverse of grey.
@@ -83,19 +61,10 @@ TEST_F(GdiTest, CheckBoxSquare) {
   HDC hdc = make_dc();
   clear(test::kGrey);
   painter::check_box(hdc, {2, 2, 15, 15}, painter::kChecked, false, false);
-  EXPECT_TRUE(matches({2, 2}, {"KKKKKKKKKKKKK",
-                               "KK.........KK",
-                               "K.K.......K.K",
-                               "K..K.....K..K",
-                               "K...K...K...K",
-                               "K....K.K....K",
-                               "K.....K.....K",
-                               "K....K.K....K",
-                               "K...K...K...K",
-                               "K..K.....K..K",
-                               "K.K.......K.K",
-                               "KK.........KK",
-                               "KKKKKKKKKKKKK"},
+  EXPECT_TRUE(matches({2, 2},
+                      {"KKKKKKKKKKKKK", "KK.........KK", "K.K.......K.K", "K..K.....K..K", "K...K...K...K",
+                       "K....K.K....K", "K.....K.....K", "K....K.K....K", "K...K...K...K", "K..K.....K..K",
+                       "K.K.......K.K", "KK.........KK", "KKKKKKKKKKKKK"},
                       standard_legend()));
   EXPECT_EQ(ink_bounds(test::kGrey), (Rect{2, 2, 15, 15}));
   clear(test::kGrey);
@@ -108,18 +77,9 @@ TEST_F(GdiTest, RadioButtonCircle) {
   HDC hdc = make_dc();
   clear(test::kGrey);
   painter::radio_button(hdc, {0, 0, 12, 12}, true, false, false);
-  EXPECT_TRUE(matches({0, 0}, {"GGGGKKKKGGGG",
-                               "GGKK....KKGG",
-                               "GK........KG",
-                               "GK..KKKK..KG",
-                               "K..KKKKKK..K",
-                               "K..KKKKKK..K",
-                               "K..KKKKKK..K",
-                               "K..KKKKKK..K",
-                               "GK..KKKK..KG",
-                               "GK........KG",
-                               "GGKK....KKGG",
-                               "GGGGKKKKGGGG"},
+  EXPECT_TRUE(matches({0, 0},
+                      {"GGGGKKKKGGGG", "GGKK....KKGG", "GK........KG", "GK..KKKK..KG", "K..KKKKKK..K", "K..KKKKKK..K",
+                       "K..KKKKKK..K", "K..KKKKKK..K", "GK..KKKK..KG", "GK........KG", "GGKK....KKGG", "GGGGKKKKGGGG"},
                       standard_legend()));
 }
 
@@ -170,8 +130,8 @@ TEST_F(GdiTest, ScrollArrows) {
     clear(test::kWhite);
     painter::scroll_arrow(hdc, {0, 0, 17, 17}, c.direction, c.pushed, c.enabled);
     EXPECT_TRUE(matches(c.at, c.glyph, standard_legend())) << c.name;
-    EXPECT_TRUE(matches({0, 0}, {"KKKKKKKKKKKKKKKKK", c.pushed ? "KDDDDDDDDDDDDDDDK" : "KWWWWWWWWWWWWWWDK"},
-                        standard_legend()))
+    EXPECT_TRUE(
+        matches({0, 0}, {"KKKKKKKKKKKKKKKKK", c.pushed ? "KDDDDDDDDDDDDDDDK" : "KWWWWWWWWWWWWWWDK"}, standard_legend()))
         << c.name;
   }
 }
@@ -204,8 +164,8 @@ TEST_F(GdiTest, DialogFrameBands) {
     std::string b(1, c.band);
     std::string row = "K" + b + b + "K" + "GGGGGGGGGGGG" + "K" + b + b + "K";
     EXPECT_TRUE(matches({0, 10}, {row}, standard_legend())) << (c.active ? "active" : "inactive");
-    EXPECT_TRUE(matches({0, 0}, {"KKKKK", "K" + b + b + b + b, "K" + b + b + b + b, "K" + b + b + "KK"},
-                        standard_legend()))
+    EXPECT_TRUE(
+        matches({0, 0}, {"KKKKK", "K" + b + b + b + b, "K" + b + b + b + b, "K" + b + b + "KK"}, standard_legend()))
         << (c.active ? "active" : "inactive");
   }
   clear(test::kGrey);
@@ -243,13 +203,9 @@ TEST_F(GdiTest, CaptionBar) {
 TEST_F(GdiTest, SystemMenuBoxMark) {
   HDC hdc = make_dc();
   painter::system_menu_box(hdc, {0, 0, 19, 18});
-  EXPECT_TRUE(matches({3, 6}, {"GGGGGGGGGGGGG",
-                               "GKKKKKKKKKKKG",
-                               "GKWWWWWWWWWKD",
-                               "GKKKKKKKKKKKD",
-                               "GGDDDDDDDDDDD",
-                               "GGGGGGGGGGGGG"},
-                      standard_legend()));
+  EXPECT_TRUE(matches(
+      {3, 6}, {"GGGGGGGGGGGGG", "GKKKKKKKKKKKG", "GKWWWWWWWWWKD", "GKKKKKKKKKKKD", "GGDDDDDDDDDDD", "GGGGGGGGGGGGG"},
+      standard_legend()));
 }
 
 }  // namespace

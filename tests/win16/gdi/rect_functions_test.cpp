@@ -44,8 +44,7 @@ TEST(RectFunctions, PointsOnTheRightAndBottomEdgesAreOutside) {
   } cases[] = {
       {{10, 20}, TRUE}, {{29, 39}, TRUE}, {{30, 25}, FALSE}, {{15, 40}, FALSE}, {{9, 25}, FALSE}, {{15, 19}, FALSE},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(PtInRect(&r, c.p), c.inside) << "(" << c.p.x << "," << c.p.y << ")";
+  for (const Case &c : cases) EXPECT_EQ(PtInRect(&r, c.p), c.inside) << "(" << c.p.x << "," << c.p.y << ")";
 }
 
 TEST(RectFunctions, EmptinessAndMoves) {

@@ -138,11 +138,9 @@ TEST_F(TextTest, TabsStepToTheirStops) {
     const int16_t *stops;
     int width;
   } cases[] = {
-      {"a\tb", 2, stops, 40 + b},
-      {"a\tb\tb", 2, stops, 90 + b},
+      {"a\tb", 2, stops, 40 + b},  {"a\tb\tb", 2, stops, 90 + b},
       {"a\tb", 1, stops, 40 + b},  // one stop: every 40 pixels
-      {"\t\tb", 1, stops, 80 + b},
-      {"a\tb", 0, nullptr, 8 * tm.tmAveCharWidth + b},
+      {"\t\tb", 1, stops, 80 + b}, {"a\tb", 0, nullptr, 8 * tm.tmAveCharWidth + b},
   };
   for (const Case &c : cases) {
     DWORD extent = GetTabbedTextExtent(hdc, c.text, int(std::strlen(c.text)), c.count, c.stops);

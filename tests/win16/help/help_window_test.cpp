@@ -33,7 +33,8 @@ TEST_F(HelpWindowTest, AHelpFileOpensInAWindowShowingWhatItHolds) {
       {"GUIDE.TXT", HELP_INDEX, "Orvanta guide\r\nline two\r\n"},
       {"c:\\windows\\guide.txt", HELP_CONTEXT, "Orvanta guide\r\nline two\r\n"},
       {"OAGUIDE.HLP", HELP_INDEX, "The help file C:\\WINDOWS\\OAGUIDE.HLP was not found."},
-      {"BINARY.HLP", HELP_INDEX, "The help file C:\\WINDOWS\\BINARY.HLP is not a text file, so it cannot be shown here."},
+      {"BINARY.HLP", HELP_INDEX,
+       "The help file C:\\WINDOWS\\BINARY.HLP is not a text file, so it cannot be shown here."},
   };
   for (const auto &c : cases) {
     EXPECT_NE(WinHelp(0, c.file, c.command, 9000), 0) << c.file;

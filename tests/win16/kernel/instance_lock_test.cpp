@@ -44,10 +44,7 @@ TEST_F(InstanceLockTest, LocksLiveInTheRuntimeFolderOnlyWhenItIsTheUsersAlone) {
     std::string runtime_dir;
     bool in_runtime;
   } cases[] = {
-      {runtime, true},
-      {folder("open_run", 0755), false},
-      {dir_ + "/run_link", false},
-      {dir_ + "/missing", false},
+      {runtime, true}, {folder("open_run", 0755), false}, {dir_ + "/run_link", false}, {dir_ + "/missing", false},
       {"run", false},  // not an absolute path
       {"", false},
   };

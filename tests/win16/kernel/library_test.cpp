@@ -46,10 +46,14 @@ TEST_F(LibraryTest, ABareNameIsSearchedForInTheSystemWindowsAndProgramFolders) {
   enum Place { System, Windows, Program, Current };
   auto path_of = [&](Place p) {
     switch (p) {
-      case System: return windows_ + "/SYSTEM/TESTLIB.DLL";
-      case Windows: return windows_ + "/testlib.dll";
-      case Program: return temp_dir() + "/TestLib.dll";
-      default: return temp_dir() + "/cwd/TESTLIB.DLL";
+      case System:
+        return windows_ + "/SYSTEM/TESTLIB.DLL";
+      case Windows:
+        return windows_ + "/testlib.dll";
+      case Program:
+        return temp_dir() + "/TestLib.dll";
+      default:
+        return temp_dir() + "/cwd/TESTLIB.DLL";
     }
   };
   struct Case {
@@ -86,12 +90,9 @@ TEST_F(LibraryTest, LoadFailuresGiveWindowsErrorValues) {
     const char *name;
     HINSTANCE result;
   } cases[] = {
-      {"MISSING.DLL", 2},
-      {"BROKEN.DLL", 11},
-      {"FOLDER.DLL", 2},
-      {"C:\\NOWHERE\\TESTLIB.DLL", 2},
-      {"Q:\\TESTLIB.DLL", 2},
-      {"", 2},
+      {"MISSING.DLL", 2},     {"BROKEN.DLL", 11},
+      {"FOLDER.DLL", 2},      {"C:\\NOWHERE\\TESTLIB.DLL", 2},
+      {"Q:\\TESTLIB.DLL", 2}, {"", 2},
   };
   for (const auto &c : cases) EXPECT_EQ(LoadLibrary(c.name), c.result) << c.name;
   EXPECT_EQ(LoadLibrary(nullptr), 2);

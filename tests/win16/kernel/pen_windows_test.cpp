@@ -24,7 +24,7 @@ TEST_F(PenWindowsTest, ThePenExtensionCountsOnlyInTheSystemDirectoryWithItsEntry
       {nullptr, nullptr, false},
       {"PENWIN.DLL", "/SYSTEM/PENWIN.DLL", true},
       {"PENWIN.DLL", "/SYSTEM/penwin.dll", true},
-      {"PENWIN.DLL", "/PENWIN.DLL", false},        // the Windows directory is not enough
+      {"PENWIN.DLL", "/PENWIN.DLL", false},          // the Windows directory is not enough
       {"TESTLIB.DLL", "/SYSTEM/PENWIN.DLL", false},  // no RegisterPenApp
   };
   for (const auto &c : cases) {

@@ -113,8 +113,8 @@ TEST_F(ProfileCacheTest, ChangesBehindTheCachesBackAreSeen) {
       {"rewritten at once, same size", true, false, [this](const std::string &) { put("cache.ini", "[S]\r\nk=2\r\n"); },
        "2"},
       {"deleted", true, true, [](const std::string &path) { std::remove(path.c_str()); }, ""},
-      {"made after a read found none", false, false, [this](const std::string &) { put("cache.ini", "[S]\r\nk=2\r\n"); },
-       "2"},
+      {"made after a read found none", false, false,
+       [this](const std::string &) { put("cache.ini", "[S]\r\nk=2\r\n"); }, "2"},
   };
   for (const auto &mode : kModes) {
     for (const auto &c : cases) {

@@ -46,8 +46,7 @@ class FailingFiles : public win16::profile::HostFiles {
 std::vector<std::string> names_in(const std::string &dir) {
   std::vector<std::string> names;
   if (DIR *d = opendir(dir.c_str())) {
-    while (dirent *e = readdir(d))
-    {
+    while (dirent *e = readdir(d)) {
       std::string name = e->d_name;
       // The lock file stays once made: taking it away would let two
       // processes hold two locks.
@@ -115,7 +114,8 @@ TEST_F(ProfileFileSafetyTest, PermissionsOfCreatedAndReplacedFiles) {
   for (const auto &c : cases) {
     std::remove(host("perm.ini").c_str());
     if (c.mode_before >= 0) {
-      put("perm.ini", std::string("[ScreenSaver]\r\n") + (c.mode_after == 0600 && c.key[0] == 'k' ? "Password=X\r\n" : ""));
+      put("perm.ini",
+          std::string("[ScreenSaver]\r\n") + (c.mode_after == 0600 && c.key[0] == 'k' ? "Password=X\r\n" : ""));
       chmod(host("perm.ini").c_str(), static_cast<mode_t>(c.mode_before));
     }
     ASSERT_NE(WritePrivateProfileString(c.section, c.key, "2", "perm.ini"), 0) << c.name;

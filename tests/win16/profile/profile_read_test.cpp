@@ -22,7 +22,12 @@ TEST_F(ProfileReadTest, FileContentsToWhatEachReadGives) {
   const Case cases[] = {
       {"plain", "[Sec]\r\nkey=value\r\n", "Sec", "key", "value"},
       {"names in any case", "[sEc]\r\nKEY=v\r\n", "SEC", "key", "v"},
-      {"ANSI case of the upper half", "[\xC9" "cran]\r\ncl\xE9=1\r\n", "\xE9" "CRAN", "CL\xC9", "1"},
+      {"ANSI case of the upper half",
+       "[\xC9"
+       "cran]\r\ncl\xE9=1\r\n",
+       "\xE9"
+       "CRAN",
+       "CL\xC9", "1"},
       {"blanks inside the brackets", "[  Sec  ]\r\n key = v \r\n", "Sec", "key", "v"},
       {"blanks the caller gives", "[Sec]\r\nkey=v\r\n", " Sec ", "\tkey ", "v"},
       {"tabs around the value", "[Sec]\r\n\tkey\t=\tv w\t\r\n", "Sec", "key", "v w"},
@@ -69,9 +74,9 @@ TEST_F(ProfileReadTest, IntegersTakeTheLeadingDigits) {
     int16_t expected;
   };
   const Case cases[] = {
-      {"42", 9, 42},     {"42A", 9, 42},  {"B", 9, 0},         {"-5", 9, -5}, {"  7  ", 9, 7},
-      {"", 9, 9},        {nullptr, 9, 9}, {nullptr, -1, -1},   {"-", 9, 0},   {"+5", 9, 0},
-      {"\"12\"", 9, 12}, {"256", 9, 256}, {"70000", 9, 4464},  {"-32768", 9, INT16_MIN},
+      {"42", 9, 42},      {"42A", 9, 42},           {"B", 9, 0}, {"-5", 9, -5}, {"  7  ", 9, 7},   {"", 9, 9},
+      {nullptr, 9, 9},    {nullptr, -1, -1},        {"-", 9, 0}, {"+5", 9, 0},  {"\"12\"", 9, 12}, {"256", 9, 256},
+      {"70000", 9, 4464}, {"-32768", 9, INT16_MIN},
   };
   for (const auto &c : cases) {
     put("int.ini", c.value ? "[S]\r\nk=" + std::string(c.value) + "\r\n" : std::string("[S]\r\n"));
@@ -147,7 +152,7 @@ TEST_F(ProfileReadTest, DefaultsLoseTheirTrailingBlanks) {
   };
   const Case cases[] = {
       {"none", "def  ", "def"}, {"none", "def\t \t", "def"}, {"none", "  def", "  def"},
-      {"none", "   ", ""},      {"none", "a b ", "a b"},       {"k", "def ", "v"},
+      {"none", "   ", ""},      {"none", "a b ", "a b"},     {"k", "def ", "v"},
   };
   for (const auto &c : cases) {
     char out[16];

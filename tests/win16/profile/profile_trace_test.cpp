@@ -46,7 +46,8 @@ TEST_F(ProfileTraceTest, ARefusedWriteIsTracedWithWhyAndThePasswordStaysHidden) 
       R"x(profile file="C:\\WINDOWS\\control.ini" section="ScreenSaver" key="Password" value="(hidden)")x" + why,
       R"x(profile file="C:\\WINDOWS\\control.ini" section="Screen Saver.Orvanta" key="Mute=1" deleted=1)x" + why,
       R"x(profile file="C:\\WINDOWS\\control.ini" section="[Orvanta]" deleted=1)x" + why,
-      R"x(profile file="C:\\WINDOWS\\control.ini" section="ScreenSaver" key="Password(hidden)" value="(hidden)")x" + why,
+      R"x(profile file="C:\\WINDOWS\\control.ini" section="ScreenSaver" key="Password(hidden)" value="(hidden)")x" +
+          why,
       R"x(profile file="C:\\WINDOWS\\control.ini" section="ScreenSaver" key="Password(hidden)" deleted=1)x" + why,
       R"x(profile file="C:\\WINDOWS\\control.ini" section="Other" key="OldPassword" value="(hidden)")x",
   };

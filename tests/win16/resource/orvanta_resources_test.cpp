@@ -19,9 +19,7 @@ class OrvantaResourcesTest : public test::HeadlessSystemTest {
  protected:
   const Win16ResourceTable *resources() const override { return &win16_module_resources; }
   HINSTANCE program() { return system().program_instance(); }
-  const Win16DialogTemplate *dialog(int id) {
-    return system().resources().find_dialog(program(), MAKEINTRESOURCE(id));
-  }
+  const Win16DialogTemplate *dialog(int id) { return system().resources().find_dialog(program(), MAKEINTRESOURCE(id)); }
 };
 
 struct DialogCase {
@@ -39,7 +37,13 @@ constexpr uint32_t kHidden = kFrame | WS_SYSMENU;
 constexpr uint32_t kShown = kFrame | WS_SYSMENU | WS_VISIBLE;
 
 const DialogCase kDialogs[] = {
-    {2003, "Orvanta Setup", 0, 0, 194, 199, kFrame | WS_VISIBLE,
+    {2003,
+     "Orvanta Setup",
+     0,
+     0,
+     194,
+     199,
+     kFrame | WS_VISIBLE,
      {1, 1016, 2, -1, 1002, 1006, 1007, -1, 1008, 1009, -1, 125, 126, 3, 1010, 1020, -1, -1}},
     {2000, "Change Password", 8, 16, 174, 79, kHidden, {100, 104, 101, 105, 102, 106, 1, 109, 2}},
     {2001, "Orvanta", 0, 0, 170, 96, kHidden, {-1, 103, 107, 1, 2, 108, 1017}},
@@ -161,9 +165,9 @@ TEST_F(OrvantaResourcesTest, IconAndModuleDefinition) {
 
   EXPECT_STREQ(win16_module_resources.module_name, "ORVANTA");
   EXPECT_STREQ(win16_module_resources.description, "SCRNSAVE : Orvanta");
-  const std::pair<const char *, uint16_t> exports[] = {
-      {"SCREENSAVERPROC", 1},    {"SCREENSAVERCONFIGUREDIALOG", 2}, {"DLGCHANGEPASSWORD", 3},
-      {"DLGGETPASSWORD", 4},     {"DLGINVALIDPASSWORD", 5},         {"HELPMESSAGEFILTERHOOKFUNCTION", 6}};
+  const std::pair<const char *, uint16_t> exports[] = {{"SCREENSAVERPROC", 1},    {"SCREENSAVERCONFIGUREDIALOG", 2},
+                                                       {"DLGCHANGEPASSWORD", 3},  {"DLGGETPASSWORD", 4},
+                                                       {"DLGINVALIDPASSWORD", 5}, {"HELPMESSAGEFILTERHOOKFUNCTION", 6}};
   ASSERT_EQ(win16_module_resources.export_count, std::size(exports));
   for (size_t i = 0; i < std::size(exports); ++i) {
     EXPECT_STREQ(win16_module_resources.exports[i].name, exports[i].first);

@@ -104,7 +104,8 @@ TEST_F(ResourceLookupTest, StockIconsComeFromTheSystem) {
   for (int i = 0; i < 5; ++i) {
     seen[i] = LoadIcon(0, stock[i]);
     ASSERT_NE(seen[i], 0) << "stock icon " << LOWORD(stock[i]);
-    for (int j = 0; j < i; ++j) EXPECT_NE(seen[i], seen[j]) << "stock icons " << LOWORD(stock[i]) << " and " << LOWORD(stock[j]);
+    for (int j = 0; j < i; ++j)
+      EXPECT_NE(seen[i], seen[j]) << "stock icons " << LOWORD(stock[i]) << " and " << LOWORD(stock[j]);
     const Win16IconResource *icon = lookups().icon(seen[i]);
     ASSERT_NE(icon, nullptr) << "stock icon " << LOWORD(stock[i]);
     EXPECT_EQ(icon->width, 32);
@@ -136,9 +137,9 @@ TEST_F(ResourceLookupTest, DialogsAreFoundByNumberAndByName) {
     LPCSTR name;
     const char *caption;  // null: not found
   };
-  const Case cases[] = {{MAKEINTRESOURCE(10), "By number"}, {"#10", "By number"}, {"about", "By name"},
-                        {"ABOUT", "By name"},               {MAKEINTRESOURCE(11), nullptr}, {"#11", nullptr},
-                        {"nope", nullptr},                  {"10", nullptr}};
+  const Case cases[] = {
+      {MAKEINTRESOURCE(10), "By number"}, {"#10", "By number"}, {"about", "By name"}, {"ABOUT", "By name"},
+      {MAKEINTRESOURCE(11), nullptr},     {"#11", nullptr},     {"nope", nullptr},    {"10", nullptr}};
   for (const auto &c : cases) {
     std::string label = IS_INTRESOURCE(c.name) ? "number " + std::to_string(LOWORD(c.name)) : c.name;
     const Win16DialogTemplate *d = lookups().find_dialog(program(), c.name);

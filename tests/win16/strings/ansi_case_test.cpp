@@ -59,11 +59,10 @@ TEST(AnsiCaseTest, CharacterClasses) {
     bool alpha, upper, lower;
   };
   const Case cases[] = {
-      {'A', true, true, false},    {'a', true, false, true},    {'1', false, false, false},
-      {'_', false, false, false},  {0xC0, true, true, false},   {0xE0, true, false, true},
-      {0xD7, false, false, false}, {0xF7, false, false, false}, {0xDF, true, false, true},
-      {0xFF, true, false, true},   {0x9F, true, true, false},   {0x8A, true, true, false},
-      {0xAA, true, false, false},  {0xA9, false, false, false},
+      {'A', true, true, false},   {'a', true, false, true},    {'1', false, false, false},  {'_', false, false, false},
+      {0xC0, true, true, false},  {0xE0, true, false, true},   {0xD7, false, false, false}, {0xF7, false, false, false},
+      {0xDF, true, false, true},  {0xFF, true, false, true},   {0x9F, true, true, false},   {0x8A, true, true, false},
+      {0xAA, true, false, false}, {0xA9, false, false, false},
   };
   for (const auto &c : cases) {
     char ch = static_cast<char>(c.c);

@@ -81,12 +81,9 @@ TEST(FormatTest, BoundedFormNeverWritesPastItsCapacity) {
     const char *expected;  // null: nothing written at all
   };
   const Case cases[] = {
-      {"cut in a string", 4, "%s", "abcdef", "abc"},
-      {"exact fit", 7, "%s", "abcdef", "abcdef"},
-      {"cut in padding", 4, "%10s", "x", "   "},
-      {"cut in literal text", 3, "ab%scd", "X", "ab"},
-      {"room for the NUL only", 1, "%s", "abc", ""},
-      {"no room", 0, "%s", "abc", nullptr},
+      {"cut in a string", 4, "%s", "abcdef", "abc"},   {"exact fit", 7, "%s", "abcdef", "abcdef"},
+      {"cut in padding", 4, "%10s", "x", "   "},       {"cut in literal text", 3, "ab%scd", "X", "ab"},
+      {"room for the NUL only", 1, "%s", "abc", ""},   {"no room", 0, "%s", "abc", nullptr},
       {"negative capacity", -5, "%s", "abc", nullptr},
   };
   for (const auto &c : cases) {

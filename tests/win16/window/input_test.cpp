@@ -61,7 +61,9 @@ TEST_F(InputTest, AltAndF10ArriveAsSystemKeys) {
   struct Case {
     const char *steps;
     UINT down;
-  } cases[] = {{"key Alt\n", WM_SYSKEYDOWN}, {"key F10\n", WM_SYSKEYDOWN}, {"key F9\n", WM_KEYDOWN},
+  } cases[] = {{"key Alt\n", WM_SYSKEYDOWN},
+               {"key F10\n", WM_SYSKEYDOWN},
+               {"key F9\n", WM_KEYDOWN},
                {"keydown Alt\nkey X\nkeyup Alt\n", WM_SYSKEYDOWN}};
   for (const auto &c : cases) {
     run(c.steps);
@@ -94,12 +96,12 @@ TEST_F(InputTest, AMouseMoveComesWhenAWindowAppearsUnderTheCursor) {
 TEST_F(InputTest, ClicksGoToTheChildUnderTheCursorAndSetCursorFirst) {
   HWND child = test::make_recorder("Child", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, main, 0, 5);
   run("click 20 30\n");
-  EXPECT_EQ(got({WM_SETCURSOR, WM_LBUTTONDOWN, WM_LBUTTONUP}, child),
-            (std::vector<std::string>{"WM_SETCURSOR " + std::to_string(child) + " 1,512",
-                                      "WM_SETCURSOR " + std::to_string(child) + " 1,513",
-                                      "WM_LBUTTONDOWN " + std::to_string(child) + " 10,20",
-                                      "WM_SETCURSOR " + std::to_string(child) + " 1,514",
-                                      "WM_LBUTTONUP " + std::to_string(child) + " 10,20"}));
+  EXPECT_EQ(
+      got({WM_SETCURSOR, WM_LBUTTONDOWN, WM_LBUTTONUP}, child),
+      (std::vector<std::string>{
+          "WM_SETCURSOR " + std::to_string(child) + " 1,512", "WM_SETCURSOR " + std::to_string(child) + " 1,513",
+          "WM_LBUTTONDOWN " + std::to_string(child) + " 10,20", "WM_SETCURSOR " + std::to_string(child) + " 1,514",
+          "WM_LBUTTONUP " + std::to_string(child) + " 10,20"}));
 }
 
 LRESULT CALLBACK TransparentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

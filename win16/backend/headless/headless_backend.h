@@ -27,13 +27,31 @@ class HeadlessBackend final : public Backend {
   ScreenSize screen_size() const override { return size_; }
   void set_screen_size(ScreenSize size) override { size_ = size; }
   uint64_t now_ms() override { return now_; }
-  std::chrono::system_clock::time_point wall_clock() override {
-    return start_time_ + std::chrono::milliseconds(now_);
-  }
+  std::chrono::system_clock::time_point wall_clock() override { return start_time_ + std::chrono::milliseconds(now_); }
   void present(std::span<const Surface>) override {}
   bool poll(InputEvent &event) override;
   void wait(std::optional<uint64_t> deadline_ms) override;
-  void play_sound(std::span<const int16_t>, int) override {}
+  // Headless, sound is recorded, each piece with the clock's time. A long
+  // run keeps the first kMaxRecordedBytes of samples and the sizes after.
+  static constexpr size_t kMaxRecordedBytes = size_t{32} << 20;
+  void sound_play(const SoundFormat &format, std::span<const uint8_t> pcm) override {
+    const bool keep = recorded_bytes_ + pcm.size() <= kMaxRecordedBytes;
+    if (keep) recorded_bytes_ += pcm.size();
+    sound_.push_back(
+        {now_, format, keep ? std::vector<uint8_t>(pcm.begin(), pcm.end()) : std::vector<uint8_t>{}, pcm.size()});
+  }
+  void sound_pause(bool paused) override { sound_events_.push_back(paused ? "pause" : "restart"); }
+  void sound_stop() override { sound_events_.push_back("stop"); }
+
+  struct PlayedSound {
+    uint64_t at_ms = 0;
+    SoundFormat format;
+    std::vector<uint8_t> pcm;  // empty past the recording's limit
+    size_t bytes = 0;
+  };
+  const std::vector<PlayedSound> &played_sound() const { return sound_; }
+  // "pause", "restart" and "stop", in order.
+  const std::vector<std::string> &sound_events() const { return sound_events_; }
 
  private:
   // Runs steps until one hands input to the program or starts a wait.
@@ -55,6 +73,9 @@ class HeadlessBackend final : public Backend {
   std::optional<uint64_t> waiting_until_;
   std::deque<InputEvent> events_;
   int mouse_x_ = 0, mouse_y_ = 0;
+  std::vector<PlayedSound> sound_;
+  size_t recorded_bytes_ = 0;
+  std::vector<std::string> sound_events_;
 };
 
 }  // namespace win16::backend

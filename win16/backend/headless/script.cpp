@@ -15,9 +15,9 @@ struct NamedKey {
 
 // Virtual-key numbers of the named keys.
 constexpr NamedKey kNamedKeys[] = {
-    {"enter", 0x0D}, {"esc", 0x1B},     {"tab", 0x09},   {"space", 0x20}, {"backspace", 0x08},
-    {"delete", 0x2E}, {"shift", 0x10},  {"ctrl", 0x11},  {"alt", 0x12},   {"up", 0x26},
-    {"down", 0x28},  {"left", 0x25},    {"right", 0x27}, {"home", 0x24},  {"end", 0x23},
+    {"enter", 0x0D},  {"esc", 0x1B},   {"tab", 0x09},   {"space", 0x20}, {"backspace", 0x08},
+    {"delete", 0x2E}, {"shift", 0x10}, {"ctrl", 0x11},  {"alt", 0x12},   {"up", 0x26},
+    {"down", 0x28},   {"left", 0x25},  {"right", 0x27}, {"home", 0x24},  {"end", 0x23},
 };
 
 std::string lower(std::string_view s) {
@@ -108,7 +108,7 @@ Result<std::vector<ScriptStep>> parse_script(std::string_view text, std::string_
       auto key = key_from_name(w[0]);
       if (!key) return fail("unknown key \"" + std::string(w[0]) + "\"");
       step.key = *key;
-      step.kind = verb == "key" ? ScriptStep::Kind::Key
+      step.kind = verb == "key"       ? ScriptStep::Kind::Key
                   : verb == "keydown" ? ScriptStep::Kind::KeyDown
                                       : ScriptStep::Kind::KeyUp;
     } else if (verb == "type") {

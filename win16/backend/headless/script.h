@@ -12,15 +12,28 @@
 namespace win16::backend {
 
 struct ScriptStep {
-  enum class Kind { Wait, Key, KeyDown, KeyUp, Type, Move, ClickAt, ClickControl, DoubleClickControl, Select, DoubleClickItem, Screenshot };
+  enum class Kind {
+    Wait,
+    Key,
+    KeyDown,
+    KeyUp,
+    Type,
+    Move,
+    ClickAt,
+    ClickControl,
+    DoubleClickControl,
+    Select,
+    DoubleClickItem,
+    Screenshot
+  };
   Kind kind = Kind::Wait;
-  int line = 0;          // line in the script file, for messages
-  uint64_t ms = 0;       // Wait
-  uint16_t key = 0;      // Key, KeyDown, KeyUp: the virtual key
-  std::string text;      // Type: the characters; Screenshot: the file
-  int x = 0, y = 0;      // Move, ClickAt
-  int id = 0;            // ClickControl, DoubleClickControl, Select, DoubleClickItem
-  int item = 0;          // Select
+  int line = 0;      // line in the script file, for messages
+  uint64_t ms = 0;   // Wait
+  uint16_t key = 0;  // Key, KeyDown, KeyUp: the virtual key
+  std::string text;  // Type: the characters; Screenshot: the file
+  int x = 0, y = 0;  // Move, ClickAt
+  int id = 0;        // ClickControl, DoubleClickControl, Select, DoubleClickItem
+  int item = 0;      // Select, DoubleClickItem
 };
 
 // Key names as a script writes them: A to Z, 0 to 9, F1 to F12, Enter, Esc,

@@ -44,7 +44,7 @@ struct find_t {
   unsigned short wr_time;  // hours << 11 | minutes << 5 | seconds / 2
   unsigned short wr_date;  // (year - 1980) << 9 | month << 5 | day
   long size;
-  char name[13];           // upper-case 8.3 name, NUL-terminated
+  char name[13];  // upper-case 8.3 name, NUL-terminated
 };
 
 // Ordinary and read-only files are always found; hidden and system files
@@ -57,10 +57,10 @@ unsigned _dos_findnext(struct find_t *fileinfo);
 // The fields are named apart from the host's struct stat, whose st_mtime
 // is a macro.
 struct dos_stat_t {
-  short st_drive;           // drive number, 0 = A:
-  unsigned short st_mode;   // _S_IFDIR or _S_IFREG with _S_IREAD, _S_IWRITE
+  short st_drive;          // drive number, 0 = A:
+  unsigned short st_mode;  // _S_IFDIR or _S_IFREG with _S_IREAD, _S_IWRITE
   long st_size;
-  int32_t st_modified;      // seconds since 1970
+  int32_t st_modified;  // seconds since 1970
 };
 
 // 0 and the status, or -1 when the path names nothing.
@@ -94,9 +94,9 @@ struct dos_tm {
   int tm_min;
   int tm_hour;
   int tm_mday;
-  int tm_mon;    // 0 = January
-  int tm_year;   // years since 1900
-  int tm_wday;   // 0 = Sunday
+  int tm_mon;   // 0 = January
+  int tm_year;  // years since 1900
+  int tm_wday;  // 0 = Sunday
   int tm_yday;
   int tm_isdst;
 };

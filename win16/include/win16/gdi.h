@@ -1,5 +1,5 @@
-// GDI: device contexts, stock objects, rectangles, text, icons and the
-// blit of 8-bit palettized pixels that animation players use.
+// GDI: device contexts, stock objects, rectangles, text, icons, logical
+// palettes and the blit of 8-bit palettized pixels that animation players use.
 #pragma once
 
 #include "types.h"
@@ -19,6 +19,7 @@
 #define ANSI_FIXED_FONT 11
 #define ANSI_VAR_FONT 12
 #define SYSTEM_FONT 13
+#define DEFAULT_PALETTE 15
 #define DEFAULT_GUI_FONT ANSI_VAR_FONT
 
 // System colours
@@ -90,6 +91,13 @@
 #define NUMCOLORS 24
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
+#define RASTERCAPS 38
+#define SIZEPALETTE 104
+#define NUMRESERVED 106
+#define COLORRES 108
+#define RC_PALETTE 0x0100
+#define RC_DI_BITMAP 0x0080
+#define RC_STRETCHDIB 0x2000
 
 // Background modes
 #define TRANSPARENT 1
@@ -171,6 +179,26 @@ typedef struct tagRGBQUAD {
   BYTE rgbReserved;
 } RGBQUAD;
 
+// Logical palettes
+#define PC_RESERVED 0x01
+#define PC_EXPLICIT 0x02
+#define PC_NOCOLLAPSE 0x04
+
+typedef uint16_t HPALETTE;
+
+typedef struct tagPALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+} PALETTEENTRY;
+
+typedef struct tagLOGPALETTE {
+  WORD palVersion;  // 0x300
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[1];
+} LOGPALETTE;
+
 typedef struct tagBITMAPINFOHEADER {
   DWORD biSize;
   LONG biWidth;
@@ -231,6 +259,19 @@ DWORD WINAPI GetTabbedTextExtent(HDC hdc, LPCSTR lpsz, int cChars, int cTabs, co
 LONG WINAPI TabbedTextOut(HDC hdc, int x, int y, LPCSTR lpsz, int cb, int cTabs, const int16_t *lpnTabPositions,
                           int nTabOrigin);
 BOOL WINAPI GetTextMetrics(HDC hdc, TEXTMETRIC *lptm);
+
+// Palettes. The display shows every colour as it is (no RC_PALETTE), so a
+// realized palette maps each entry exactly and changing one changes only
+// what is drawn afterwards. DIB_PAL_COLORS tables index the selected palette.
+HPALETTE WINAPI CreatePalette(const LOGPALETTE *lplgpl);
+HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hpal, BOOL bForceBackground);
+UINT WINAPI RealizePalette(HDC hdc);
+UINT WINAPI GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, PALETTEENTRY *lppe);
+UINT WINAPI SetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, const PALETTEENTRY *lppe);
+// Changes only the entries marked PC_RESERVED.
+void WINAPI AnimatePalette(HPALETTE hpal, UINT iStart, UINT cEntries, const PALETTEENTRY *lppe);
+BOOL WINAPI ResizePalette(HPALETTE hpal, UINT cEntries);
+UINT WINAPI GetNearestPaletteIndex(HPALETTE hpal, COLORREF clrref);
 
 int WINAPI SetDIBitsToDevice(HDC hdc, int XDest, int YDest, int cx, int cy, int XSrc, int YSrc, UINT uStartScan,
                              UINT cScanLines, const void *lpvBits, const BITMAPINFO *lpbmi, UINT fuColorUse);

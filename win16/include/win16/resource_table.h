@@ -20,17 +20,17 @@ struct Win16DialogItem {
   const char *text;        // the control's text; for an SS_ICON static, the icon's name or "#id"
   uint32_t style;          // including WS_CHILD and WS_VISIBLE as the script's defaults give them
   uint32_t ex_style;
-  int16_t x, y, cx, cy;    // dialog units
+  int16_t x, y, cx, cy;  // dialog units
 };
 
 struct Win16DialogTemplate {
-  uint16_t id;             // numeric id; 0 when the dialog is named
-  const char *name;        // the name when not numeric, else NULL
+  uint16_t id;       // numeric id; 0 when the dialog is named
+  const char *name;  // the name when not numeric, else NULL
   uint32_t style;
   uint32_t ex_style;
-  int16_t x, y, cx, cy;    // dialog units
-  const char *caption;     // NULL when the script gives none
-  const char *font_face;   // NULL without DS_SETFONT
+  int16_t x, y, cx, cy;   // dialog units
+  const char *caption;    // NULL when the script gives none
+  const char *font_face;  // NULL without DS_SETFONT
   int16_t font_points;
   const char *class_name;  // NULL for the dialog class
   const struct Win16DialogItem *items;
@@ -41,7 +41,7 @@ struct Win16DialogTemplate {
 // alpha of 0 is transparent (the icon's mask), 255 opaque.
 struct Win16IconResource {
   uint16_t id;
-  const char *name;        // NULL when numeric
+  const char *name;  // NULL when numeric
   int16_t width, height;
   const uint32_t *pixels;
 };

@@ -78,9 +78,7 @@ LRESULT Button::dialog_code() const {
   return DLGC_BUTTON;
 }
 
-LRESULT Button::state() const {
-  return check_ | (pushed_ ? kStateHighlight : 0) | (focused() ? kStateFocus : 0);
-}
+LRESULT Button::state() const { return check_ | (pushed_ ? kStateHighlight : 0) | (focused() ? kStateFocus : 0); }
 
 void Button::set_check(int state) {
   if (!is_check_box() && !is_radio()) return;
@@ -213,8 +211,10 @@ void Button::paint_push_button(HDC hdc, const Rect &client) {
   SetBkMode(hdc, TRANSPARENT);
   SetTextColor(hdc, GetSysColor(enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   Rect caption = caption_size(hdc);
-  draw_caption(hdc, caption.offset(face.left + (face.width() - caption.width()) / 2,
-                                   face.top + (face.height() - caption.height()) / 2), face);
+  draw_caption(hdc,
+               caption.offset(face.left + (face.width() - caption.width()) / 2,
+                              face.top + (face.height() - caption.height()) / 2),
+               face);
 }
 
 void Button::paint_check_or_radio(HDC hdc, const Rect &client) {

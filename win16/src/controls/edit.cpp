@@ -90,8 +90,7 @@ LRESULT Edit::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETLINE:
       return get_line(static_cast<int16_t>(wParam), lParam);
     case EM_GETFIRSTVISIBLELINE:
-      return multiline() ? static_cast<LRESULT>(top_line_)
-                         : static_cast<LRESULT>(layout_.pos_at(text_, 0, scroll_x_));
+      return multiline() ? static_cast<LRESULT>(top_line_) : static_cast<LRESULT>(layout_.pos_at(text_, 0, scroll_x_));
     case EM_LIMITTEXT:
       set_limit(wParam ? wParam : kMaximumLimit);
       return 0;

@@ -100,7 +100,8 @@ LRESULT Edit::line_length(int pos) const {
     // The characters on the selection's lines that the selection leaves out.
     const EditLine &first = lines[layout_.line_of(sel_min())];
     const EditLine &last = lines[layout_.line_of(sel_max())];
-    return static_cast<LRESULT>((sel_min() - first.start) + (last.start + last.length - std::min(sel_max(), last.start + last.length)));
+    return static_cast<LRESULT>((sel_min() - first.start) +
+                                (last.start + last.length - std::min(sel_max(), last.start + last.length)));
   }
   return static_cast<LRESULT>(lines[layout_.line_of(static_cast<size_t>(pos))].length);
 }

@@ -146,8 +146,9 @@ void ListBox::font_changed(bool redraw) {
 LRESULT ListBox::add_string(std::string_view text) {
   if (!(style() & LBS_SORT)) return insert_string(-1, text);
   std::string s(text);
-  auto it = std::upper_bound(items_.begin(), items_.end(), s,
-                             [](const std::string &a, const Item &b) { return lstrcmpi(a.c_str(), b.text.c_str()) < 0; });
+  auto it = std::upper_bound(items_.begin(), items_.end(), s, [](const std::string &a, const Item &b) {
+    return lstrcmpi(a.c_str(), b.text.c_str()) < 0;
+  });
   return insert_string(static_cast<int>(it - items_.begin()), text);
 }
 

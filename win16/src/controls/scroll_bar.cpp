@@ -31,15 +31,30 @@ bool ScrollBar::set_pos(int pos) {
 
 int ScrollBar::scrolled_top(int code, int thumb, int top, int page, int last) {
   switch (code) {
-    case SB_LINEUP: top -= 1; break;
-    case SB_LINEDOWN: top += 1; break;
-    case SB_PAGEUP: top -= page; break;
-    case SB_PAGEDOWN: top += page; break;
+    case SB_LINEUP:
+      top -= 1;
+      break;
+    case SB_LINEDOWN:
+      top += 1;
+      break;
+    case SB_PAGEUP:
+      top -= page;
+      break;
+    case SB_PAGEDOWN:
+      top += page;
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: top = thumb; break;
-    case SB_TOP: top = 0; break;
-    case SB_BOTTOM: top = last; break;
-    default: break;
+    case SB_THUMBPOSITION:
+      top = thumb;
+      break;
+    case SB_TOP:
+      top = 0;
+      break;
+    case SB_BOTTOM:
+      top = last;
+      break;
+    default:
+      break;
   }
   return std::clamp(top, 0, std::max(0, last));
 }

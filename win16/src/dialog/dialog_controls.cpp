@@ -50,8 +50,7 @@ std::vector<HWND> dialog_group(HWND dlg, HWND ctrl) {
 
 UINT dialog_code(HWND ctrl, MSG *msg) {
   if (!IsWindow(ctrl)) return 0;
-  return static_cast<UINT>(
-      SendMessage(ctrl, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)));
+  return static_cast<UINT>(SendMessage(ctrl, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)));
 }
 
 bool is_push_button(UINT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }

@@ -178,8 +178,7 @@ HWND create_dialog(HINSTANCE instance, const Win16DialogTemplate &tmpl, HWND own
 
 using namespace win16;
 
-HWND WINAPI CreateDialogParam(HINSTANCE hinst, LPCSTR lpszDlgTemp, HWND hwndOwner, DLGPROC dlgprc,
-                              LPARAM lParamInit) {
+HWND WINAPI CreateDialogParam(HINSTANCE hinst, LPCSTR lpszDlgTemp, HWND hwndOwner, DLGPROC dlgprc, LPARAM lParamInit) {
   const Win16DialogTemplate *tmpl = find_dialog_template(hinst, lpszDlgTemp);
   if (!tmpl) return 0;
   return create_dialog(hinst, *tmpl, hwndOwner, dlgprc, lParamInit);

@@ -133,8 +133,8 @@ MessageBoxMetrics measure(HWND box, HDC dc, const MessageBoxSpec &spec) {
 }
 
 HWND add_control(HWND box, const char *cls, const char *text, DWORD style, const Rect &r, int id, HFONT font) {
-  HWND c = CreateWindowEx(WS_EX_NOPARENTNOTIFY, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.width(), r.height(), box,
-                        static_cast<HMENU>(static_cast<uint16_t>(id)), 0, nullptr);
+  HWND c = CreateWindowEx(WS_EX_NOPARENTNOTIFY, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.width(),
+                          r.height(), box, static_cast<HMENU>(static_cast<uint16_t>(id)), 0, nullptr);
   if (c) SendMessage(c, WM_SETFONT, font, FALSE);
   return c;
 }
@@ -235,10 +235,9 @@ int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT f
   std::string caption(spec.caption);
 
   Trace &trace = System::get().trace();
-  trace.write("msgbox", {{"caption", caption},
-                         {"text", spec.text},
-                         {"buttons", buttons_name(fuStyle)},
-                         {"icon", icon_name(fuStyle)}});
+  trace.write(
+      "msgbox",
+      {{"caption", caption}, {"text", spec.text}, {"buttons", buttons_name(fuStyle)}, {"icon", icon_name(fuStyle)}});
 
   if (hwndParent && !IsWindow(hwndParent)) hwndParent = 0;
   HWND owner = top_level_of(hwndParent);

@@ -27,8 +27,8 @@ MessageBoxLayout layout_message_box(const MessageBoxMetrics &m, size_t button_co
   // Margins and sizes in dialog units of the box's font, as a dialog
   // template would give them.
   const int bx = m.units.x, by = m.units.y;
-  const int margin_x = 2 * bx;           // 8 units
-  const int margin_y = by * 3 / 4;       // 6 units
+  const int margin_x = 2 * bx;      // 8 units
+  const int margin_y = by * 3 / 4;  // 6 units
   const int icon_gap = 2 * bx;
   const int row_gap = by * 3 / 4;
   const int button_gap = 2 * bx;

@@ -22,11 +22,11 @@ struct MessageBoxButton {
 std::vector<MessageBoxButton> message_box_buttons(UINT type);
 
 struct MessageBoxMetrics {
-  DialogBaseUnits units;       // of the box's font
+  DialogBaseUnits units;  // of the box's font
   int screen_width = 0;
-  int frame_width = 0;         // the frame and caption around the client area
-  int caption_width = 0;       // what the title bar needs to show the caption whole
-  int widest_label = 0;        // the widest button text
+  int frame_width = 0;    // the frame and caption around the client area
+  int caption_width = 0;  // what the title bar needs to show the caption whole
+  int widest_label = 0;   // the widest button text
   bool icon = false;
   // The text's size when wrapped at most this wide.
   std::function<std::pair<int, int>(int max_width)> measure_text;
@@ -35,7 +35,7 @@ struct MessageBoxMetrics {
 struct MessageBoxLayout {
   int client_width = 0;
   int client_height = 0;
-  Rect icon;                   // empty without an icon
+  Rect icon;  // empty without an icon
   Rect text;
   bool text_centered = false;  // centred lines when there is no icon
   std::vector<Rect> buttons;   // in the order of message_box_buttons

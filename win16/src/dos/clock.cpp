@@ -20,7 +20,7 @@ int32_t dos_time(int32_t *timer) {
 struct dos_tm *dos_localtime(const int32_t *timer) {
   if (!timer || *timer < 0) return nullptr;
   std::time_t t = *timer;
-  std::tm tm {};
+  std::tm tm{};
   if (!localtime_r(&t, &tm)) return nullptr;
   dos_tm &out = System::get().machine().local_time();
   out = {tm.tm_sec, tm.tm_min, tm.tm_hour, tm.tm_mday, tm.tm_mon, tm.tm_year, tm.tm_wday, tm.tm_yday, tm.tm_isdst};

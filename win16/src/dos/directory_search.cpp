@@ -40,7 +40,7 @@ bool mask_admits(unsigned attrib_mask, uint8_t entry_attrib) {
 
 void pack_time(int64_t seconds, unsigned short &time, unsigned short &date) {
   std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm tm {};
+  std::tm tm{};
   if (!localtime_r(&t, &tm) || tm.tm_year < 80) {
     time = 0;
     date = (1 << 5) | 1;

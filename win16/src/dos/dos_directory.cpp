@@ -81,8 +81,8 @@ void give_unique_names(std::vector<DirEntry> &v) {
   std::unordered_set<std::string> given;
   auto taken = [&](const std::string &name) {
     auto end = v.begin() + static_cast<std::ptrdiff_t>(before);
-    auto it = std::lower_bound(v.begin(), end, name,
-                               [](const DirEntry &e, const std::string &n) { return e.dos_name < n; });
+    auto it =
+        std::lower_bound(v.begin(), end, name, [](const DirEntry &e, const std::string &n) { return e.dos_name < n; });
     return (it != end && it->dos_name == name) || given.count(name) > 0;
   };
   for (DirEntry &e : movers) {

@@ -13,15 +13,15 @@ namespace win16::dos {
 struct DirEntry {
   std::string dos_name;
   std::string host_name;
-  uint8_t attrib = 0;    // _A_ bits
+  uint8_t attrib = 0;  // _A_ bits
   int64_t size = 0;
-  int64_t mtime = 0;     // seconds since 1970
+  int64_t mtime = 0;  // seconds since 1970
 };
 
 struct FolderView {
-  std::string folder;       // host folder to read
-  std::string root;         // canonical host folder of the drive: nothing may lead out of it
-  bool read_only = false;   // a CD-ROM drive: every entry is read-only
+  std::string folder;      // host folder to read
+  std::string root;        // canonical host folder of the drive: nothing may lead out of it
+  bool read_only = false;  // a CD-ROM drive: every entry is read-only
 };
 
 struct Listing {

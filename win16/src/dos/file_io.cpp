@@ -39,24 +39,29 @@ std::optional<Mode> parse_mode(std::string_view mode) {
   m.host = std::string(1, mode[0]) + (plus ? "+" : "") + "b";
   m.writes = mode[0] != 'r' || plus;
   m.creates = mode[0] != 'r';
-  m.flags = (plus ? O_RDWR : m.writes ? O_WRONLY : O_RDONLY) | (mode[0] == 'w' ? O_TRUNC : 0) |
-            (mode[0] == 'a' ? O_APPEND : 0);
+  m.flags = (plus       ? O_RDWR
+             : m.writes ? O_WRONLY
+                        : O_RDONLY) |
+            (mode[0] == 'w' ? O_TRUNC : 0) | (mode[0] == 'a' ? O_APPEND : 0);
   return m;
 }
 
 const char *errno_text(int e) {
   switch (e) {
-    case EACCES: return "access denied";
-    case EISDIR: return "is a folder";
-    case ENOENT: return "not found";
-    case EINVAL: return "invalid mode";
-    default: return std::strerror(e);
+    case EACCES:
+      return "access denied";
+    case EISDIR:
+      return "is a folder";
+    case ENOENT:
+      return "not found";
+    case EINVAL:
+      return "invalid mode";
+    default:
+      return std::strerror(e);
   }
 }
 
-DOSFILE *live(DOSFILE *file) {
-  return file ? System::get().machine().files().get(file) : nullptr;
-}
+DOSFILE *live(DOSFILE *file) { return file ? System::get().machine().files().get(file) : nullptr; }
 
 }  // namespace
 

@@ -16,8 +16,7 @@ unsigned _dos_findfirst(const char *path, unsigned attrib, struct find_t *filein
     errno = ENOENT;
     return DOSERR_PATH_NOT_FOUND;
   }
-  auto entries =
-      win16::dos::search_entries(*loc, attrib, machine.volume_label(loc->drive->letter), machine.listings());
+  auto entries = win16::dos::search_entries(*loc, attrib, machine.volume_label(loc->drive->letter), machine.listings());
   unsigned result = machine.searches().start(std::move(entries), *fileinfo);
   if (result != 0) errno = ENOENT;
   return result;

@@ -7,8 +7,7 @@
 namespace win16::dos {
 
 void ListingCache::release(FolderWatch::Id watch) {
-  if (std::none_of(kept_.begin(), kept_.end(), [&](const Kept &k) { return k.watch == watch; }))
-    watch_.forget(watch);
+  if (std::none_of(kept_.begin(), kept_.end(), [&](const Kept &k) { return k.watch == watch; })) watch_.forget(watch);
 }
 
 void ListingCache::take_notices() {
@@ -25,8 +24,7 @@ void ListingCache::take_notices() {
 
 std::shared_ptr<const Listing> ListingCache::list(const FolderView &view) {
   struct stat st {};
-  if (!watch_.works() || stat(view.folder.c_str(), &st) != 0)
-    return std::make_shared<const Listing>(list_folder(view));
+  if (!watch_.works() || stat(view.folder.c_str(), &st) != 0) return std::make_shared<const Listing>(list_folder(view));
   take_notices();
   // The folder's identity, not its path, finds a kept listing, so that
   // another folder put in its place is read afresh.

@@ -26,19 +26,19 @@ class OpenFiles;
 
 struct Drive {
   char letter = 'C';
-  std::string folder;   // host folder, absolute
+  std::string folder;  // host folder, absolute
   bool cdrom = false;
-  std::string label;    // the volume label while the folder is there
+  std::string label;  // the volume label while the folder is there
 };
 
 // A DOS path taken apart: the folder that holds its last part, and that
 // part's entry when it is there.
 struct DosLocation {
   const Drive *drive = nullptr;
-  dos::FolderView view;     // the folder holding the last part
-  std::string name;         // the last part, upper-cased (a pattern stays one); empty for the root
-  std::string dos_path;     // "C:\WINDOWS\WIN.INI"
-  std::string host;         // what the path names on the host; empty for a pattern
+  dos::FolderView view;  // the folder holding the last part
+  std::string name;      // the last part, upper-cased (a pattern stays one); empty for the root
+  std::string dos_path;  // "C:\WINDOWS\WIN.INI"
+  std::string host;      // what the path names on the host; empty for a pattern
   std::optional<dos::DirEntry> entry;
   bool at_root() const { return view.folder == view.root; }
 };

@@ -13,11 +13,12 @@
 namespace win16 {
 
 struct DcState {
-  Point viewport;  // where logical (0,0) lies, from the target's origin
-  ClipRegion clip; // framebuffer pixels
+  Point viewport;   // where logical (0,0) lies, from the target's origin
+  ClipRegion clip;  // framebuffer pixels
   HBRUSH brush = 0;
   HPEN pen = 0;
   HFONT font = 0;
+  HPALETTE palette = 0;  // 0: the default palette
   COLORREF text_color = RGB(0, 0, 0);
   COLORREF bk_color = RGB(255, 255, 255);
   int bk_mode = OPAQUE;

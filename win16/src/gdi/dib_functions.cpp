@@ -16,9 +16,11 @@ using win16::System;
 
 int WINAPI SetDIBitsToDevice(HDC hdc, int XDest, int YDest, int cx, int cy, int XSrc, int YSrc, UINT uStartScan,
                              UINT cScanLines, const void *lpvBits, const BITMAPINFO *lpbmi, UINT fuColorUse) {
-  DeviceContext *dc = System::get().gdi().dc(hdc);
-  auto image = DibImage::read(lpbmi, lpvBits, fuColorUse);
-  if (!dc || !image || cx <= 0 || cy <= 0) return 0;
+  win16::Gdi &gdi = System::get().gdi();
+  DeviceContext *dc = gdi.dc(hdc);
+  if (!dc) return 0;
+  auto image = DibImage::read(lpbmi, lpvBits, fuColorUse, gdi.dc_palette(*dc));
+  if (!image || cx <= 0 || cy <= 0) return 0;
   // The scans the buffer holds: it starts at scan uStartScan.
   const int first = uStartScan;
   const int last = std::min(first + static_cast<int>(cScanLines), image->height());
@@ -54,9 +56,11 @@ std::vector<int> sample_map(int dest, int source, bool mirrored) {
 
 int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int cxDest, int cyDest, int XSrc, int YSrc, int cxSrc,
                          int cySrc, const void *lpvBits, const BITMAPINFO *lpbmi, UINT fuColorUse, DWORD rop) {
-  DeviceContext *dc = System::get().gdi().dc(hdc);
-  auto image = DibImage::read(lpbmi, lpvBits, fuColorUse);
-  if (!dc || !image || rop != SRCCOPY || cxDest == 0 || cyDest == 0 || cxSrc == 0 || cySrc == 0) return 0;
+  win16::Gdi &gdi = System::get().gdi();
+  DeviceContext *dc = gdi.dc(hdc);
+  if (!dc) return 0;
+  auto image = DibImage::read(lpbmi, lpvBits, fuColorUse, gdi.dc_palette(*dc));
+  if (!image || rop != SRCCOPY || cxDest == 0 || cyDest == 0 || cxSrc == 0 || cySrc == 0) return 0;
   if (cxDest == cxSrc && cyDest == cySrc && cxDest > 0 && cyDest > 0)
     return SetDIBitsToDevice(hdc, XDest, YDest, cxDest, cyDest, XSrc, YSrc, 0, image->height(), lpvBits, lpbmi,
                              fuColorUse) != 0
@@ -66,24 +70,49 @@ int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int cxDest, int cyDest, 
   const int src_w = std::abs(cxSrc), src_h = std::abs(cySrc);
   const int src_x = cxSrc > 0 ? XSrc : XSrc + cxSrc;
   const int src_y = cySrc > 0 ? YSrc : YSrc + cySrc;
-  const Rect dest = dc->to_device(Rect::from_size(cxDest > 0 ? XDest : XDest + cxDest,
-                                                  cyDest > 0 ? YDest : YDest + cyDest, dest_w, dest_h));
+  const Rect dest = dc->to_device(
+      Rect::from_size(cxDest > 0 ? XDest : XDest + cxDest, cyDest > 0 ? YDest : YDest + cyDest, dest_w, dest_h));
   const std::vector<int> columns = sample_map(dest_w, src_w, (cxDest < 0) != (cxSrc < 0));
   // Rows count down from the top of the source rectangle, which in a
   // bottom-up bitmap is its highest scan.
   const std::vector<int> rows = sample_map(dest_h, src_h, (cyDest < 0) != (cySrc < 0));
+  // Each source row is converted once into `converted`; destination rows
+  // that repeat the previous one (every row of a whole-number stretch
+  // after the first of its group) are copied from it.
+  const int first_column = std::max(src_x, 0);
+  const int end_column = std::min(src_x + src_w, image->width());
+  if (first_column >= end_column) return src_h;
+  std::vector<uint32_t> converted(static_cast<size_t>(end_column - first_column));
+  // The destination columns whose source pixel lies in the image: one
+  // span, as the map runs one way.
+  int valid_left = dest_w, valid_right = 0;
+  for (int i = 0; i < dest_w; ++i) {
+    int sx = src_x + columns[i];
+    if (sx < first_column || sx >= end_column) continue;
+    valid_left = std::min(valid_left, i);
+    valid_right = i + 1;
+  }
   win16::Framebuffer *fb = dc->framebuffer();
   dc->each_visible(dest, [&](const Rect &piece) {
+    const int left = std::max(piece.left, dest.left + valid_left);
+    const int right = std::min(piece.right, dest.left + valid_right);
+    if (left >= right) return;
+    int previous_scan = -1;
+    const uint32_t *previous_row = nullptr;
     for (int y = piece.top; y < piece.bottom; ++y) {
       int offset = rows[y - dest.top];
       int scan = image->top_down() ? src_y + offset : src_y + src_h - 1 - offset;
       if (scan < 0 || scan >= image->height()) continue;
-      const uint8_t *row = image->scan(scan);
       uint32_t *out = fb->row(y);
-      for (int x = piece.left; x < piece.right; ++x) {
-        int sx = src_x + columns[x - dest.left];
-        if (sx >= 0 && sx < image->width()) out[x] = image->pixel(row, sx);
+      if (scan != previous_scan) {
+        image->convert(image->scan(scan), first_column, end_column - first_column, converted.data());
+        const int *map = columns.data() + (left - dest.left);
+        for (int x = left; x < right; ++x) out[x] = converted[src_x + *map++ - first_column];
+      } else {
+        std::copy(previous_row + left, previous_row + right, out + left);
       }
+      previous_scan = scan;
+      previous_row = out;
     }
   });
   return src_h;

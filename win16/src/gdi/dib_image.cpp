@@ -5,8 +5,14 @@
 
 namespace win16 {
 
-std::optional<DibImage> DibImage::read(const BITMAPINFO *info, const void *bits, UINT usage) {
-  if (!info || !bits || usage != DIB_RGB_COLORS) return std::nullopt;
+namespace {
+uint32_t entry_pixel(const PALETTEENTRY &e) {
+  return (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+}
+}  // namespace
+
+std::optional<DibImage> DibImage::read(const BITMAPINFO *info, const void *bits, UINT usage, const Palette &selected) {
+  if (!info || !bits || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) return std::nullopt;
   const BITMAPINFOHEADER &h = info->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0)
     return std::nullopt;
@@ -24,6 +30,16 @@ std::optional<DibImage> DibImage::read(const BITMAPINFO *info, const void *bits,
     colors = std::min<size_t>(colors, size_t{1} << image.depth_);
     // The palette follows the header, whatever size the header declares.
     const uint8_t *quads = reinterpret_cast<const uint8_t *>(info) + h.biSize;
+    if (usage == DIB_PAL_COLORS) {
+      for (size_t i = 0; i < colors; ++i) {
+        uint16_t index;
+        std::memcpy(&index, quads + i * sizeof index, sizeof index);
+        if (selected.entries.empty()) continue;
+        if (index >= selected.entries.size()) index = 0;
+        image.palette_[i] = entry_pixel(selected.entries[index]);
+      }
+      return image;
+    }
     for (size_t i = 0; i < colors; ++i) {
       RGBQUAD q;
       std::memcpy(&q, quads + i * sizeof(RGBQUAD), sizeof q);

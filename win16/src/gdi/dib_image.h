@@ -7,15 +7,18 @@
 #include <cstdint>
 #include <optional>
 
+#include "gdi/gdi_object.h"
 #include "win16/gdi.h"
 
 namespace win16 {
 
 class DibImage {
  public:
-  // Empty for a header this layer cannot draw: compressed, a palette of
-  // indices (DIB_PAL_COLORS), or a depth other than 1, 4, 8, 24 and 32.
-  static std::optional<DibImage> read(const BITMAPINFO *info, const void *bits, UINT usage);
+  // Empty for a header this layer cannot draw: compressed, or a depth
+  // other than 1, 4, 8, 24 and 32. A colour table of DIB_PAL_COLORS holds
+  // 16-bit indices into `selected`, the context's palette; an index past
+  // its end takes the first entry.
+  static std::optional<DibImage> read(const BITMAPINFO *info, const void *bits, UINT usage, const Palette &selected);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -12,8 +12,8 @@
 namespace win16 {
 
 struct LaidOutLine {
-  std::string text;               // as drawn: prefixes removed
-  std::vector<size_t> underlined; // characters of `text` with a mnemonic underline
+  std::string text;                // as drawn: prefixes removed
+  std::vector<size_t> underlined;  // characters of `text` with a mnemonic underline
 };
 
 using MeasureText = std::function<int(std::string_view)>;

@@ -24,15 +24,14 @@ std::string lower(std::string_view s) {
 // installed, as the faces of Windows 3.1 seldom are.
 const char *generic_family(const FontSpec &spec) {
   static constexpr std::pair<std::string_view, const char *> kKnown[] = {
-      {"ms serif", "serif"},      {"tms rmn", "serif"},       {"times new roman", "serif"},
-      {"times", "serif"},         {"roman", "serif"},         {"courier", "monospace"},
+      {"ms serif", "serif"},        {"tms rmn", "serif"},      {"times new roman", "serif"},
+      {"times", "serif"},           {"roman", "serif"},        {"courier", "monospace"},
       {"courier new", "monospace"}, {"terminal", "monospace"}, {"fixedsys", "monospace"},
   };
   std::string face = lower(spec.face);
   for (auto [name, generic] : kKnown)
     if (face == name) return generic;
-  if ((spec.pitch_and_family & 0x03) == FIXED_PITCH || (spec.pitch_and_family & 0xF0) == FF_MODERN)
-    return "monospace";
+  if ((spec.pitch_and_family & 0x03) == FIXED_PITCH || (spec.pitch_and_family & 0xF0) == FF_MODERN) return "monospace";
   if ((spec.pitch_and_family & 0xF0) == FF_ROMAN) return "serif";
   return "sans-serif";
 }
@@ -41,10 +40,11 @@ const char *generic_family(const FontSpec &spec) {
 // that text takes the room the dialogs were laid out for.
 const char *metric_substitute(const FontSpec &spec) {
   static constexpr std::pair<std::string_view, const char *> kSubstitutes[] = {
-      {"ms sans serif", "Liberation Sans"}, {"helv", "Liberation Sans"},          {"system", "Liberation Sans"},
-      {"arial", "Liberation Sans"},         {"helvetica", "Liberation Sans"},     {"ms serif", "Liberation Serif"},
-      {"tms rmn", "Liberation Serif"},      {"times new roman", "Liberation Serif"}, {"courier", "Liberation Mono"},
-      {"courier new", "Liberation Mono"},
+      {"ms sans serif", "Liberation Sans"}, {"helv", "Liberation Sans"},
+      {"system", "Liberation Sans"},        {"arial", "Liberation Sans"},
+      {"helvetica", "Liberation Sans"},     {"ms serif", "Liberation Serif"},
+      {"tms rmn", "Liberation Serif"},      {"times new roman", "Liberation Serif"},
+      {"courier", "Liberation Mono"},       {"courier new", "Liberation Mono"},
   };
   std::string face = lower(spec.face);
   for (auto [name, substitute] : kSubstitutes)
@@ -91,8 +91,7 @@ Result<void> FontLibrary::start() {
 Result<FontLibrary::FontFile> FontLibrary::find_file(const FontSpec &spec) {
   FcPattern *pattern = FcPatternCreate();
   if (!pattern) return Error{"out of memory looking for a font"};
-  if (!spec.face.empty())
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(spec.face.c_str()));
+  if (!spec.face.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(spec.face.c_str()));
   if (const char *substitute = metric_substitute(spec))
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(substitute));
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(generic_family(spec)));

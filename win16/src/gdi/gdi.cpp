@@ -38,6 +38,18 @@ FontSpec stock_font(int index) {
   }
   return spec;
 }
+
+// The twenty static colours Windows kept in every system palette.
+Palette default_palette() {
+  static constexpr uint8_t kColors[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                             {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                             {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                             {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                             {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+  Palette palette;
+  for (const auto &c : kColors) palette.entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
+  return palette;
+}
 }  // namespace
 
 Gdi::Gdi(System &system) : system_(system), objects_(kFirstObjectHandle) { make_stock_objects(); }
@@ -58,11 +70,11 @@ void Gdi::make_stock_objects() {
   for (int index : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT})
     stock_[index] = add_stock(Font{stock_font(index), nullptr, false});
   for (int i = 0; i < kSysColorCount; ++i) sys_brushes_[i] = add_stock(Brush{false, sys_color(i)});
+  stock_[DEFAULT_PALETTE] = add_stock(default_palette());
 }
 
 HDC Gdi::create_dc(const DcTarget &target) {
-  return dcs_.add(
-      std::make_unique<DeviceContext>(target, stock_[WHITE_BRUSH], stock_[BLACK_PEN], stock_[SYSTEM_FONT]));
+  return dcs_.add(std::make_unique<DeviceContext>(target, stock_[WHITE_BRUSH], stock_[BLACK_PEN], stock_[SYSTEM_FONT]));
 }
 
 void Gdi::release_dc(HDC hdc) { dcs_.remove(hdc); }
@@ -102,6 +114,16 @@ const Pen *Gdi::pen(HPEN handle) {
 Font *Gdi::font(HFONT handle) {
   GdiObject *found = object(handle);
   return found ? std::get_if<Font>(&found->value) : nullptr;
+}
+
+Palette *Gdi::palette(HPALETTE handle) {
+  GdiObject *found = object(handle);
+  return found ? std::get_if<Palette>(&found->value) : nullptr;
+}
+
+const Palette &Gdi::dc_palette(const DeviceContext &context) {
+  if (const Palette *selected = palette(context.state().palette)) return *selected;
+  return *palette(stock_[DEFAULT_PALETTE]);
 }
 
 ScaledFont *Gdi::scaled(Font &f) {

@@ -41,6 +41,10 @@ class Gdi {
   const Brush *brush(HBRUSH handle);
   const Pen *pen(HPEN handle);
   Font *font(HFONT handle);
+  Palette *palette(HPALETTE handle);
+  // The palette a context's DIB_PAL_COLORS tables index: its selected one,
+  // else the default palette.
+  const Palette &dc_palette(const DeviceContext &dc);
   // The glyphs of a font object; null when no font could be opened.
   ScaledFont *scaled(Font &font);
   // The font a context draws with: its selected font, else the system font.
@@ -55,7 +59,7 @@ class Gdi {
   FontLibrary fonts_;
   HandleTable<GdiObject> objects_;
   HandleTable<DeviceContext> dcs_;
-  std::array<HGDIOBJ, SYSTEM_FONT + 1> stock_{};
+  std::array<HGDIOBJ, DEFAULT_PALETTE + 1> stock_{};
   std::array<HBRUSH, kSysColorCount> sys_brushes_{};
 };
 

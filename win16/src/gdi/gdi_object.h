@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <variant>
+#include <vector>
 
 #include "gdi/font_spec.h"
-#include "win16/types.h"
+#include "win16/gdi.h"
 
 namespace win16 {
 
@@ -30,8 +31,12 @@ struct Font {
   bool looked_up = false;
 };
 
+struct Palette {
+  std::vector<PALETTEENTRY> entries;
+};
+
 struct GdiObject {
-  std::variant<Brush, Pen, Font> value;
+  std::variant<Brush, Pen, Font, Palette> value;
   bool stock = false;  // DeleteObject leaves it alone
 };
 

@@ -35,6 +35,8 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
   if (std::holds_alternative<Brush>(object->value)) slot = &dc->state().brush;
   if (std::holds_alternative<Pen>(object->value)) slot = &dc->state().pen;
   if (std::holds_alternative<Font>(object->value)) slot = &dc->state().font;
+  // Palettes go in by SelectPalette only.
+  if (!slot) return 0;
   HGDIOBJ previous = *slot;
   *slot = hgdiobj;
   return previous;
@@ -89,6 +91,13 @@ int WINAPI GetDeviceCaps(HDC hdc, int nIndex) {
       return 1;
     case NUMCOLORS:
       return -1;  // more than a palette holds
+    case RASTERCAPS:
+      return RC_DI_BITMAP | RC_STRETCHDIB;  // no RC_PALETTE: colours are shown as they are
+    case SIZEPALETTE:
+    case NUMRESERVED:
+      return 0;
+    case COLORRES:
+      return 24;
     default:
       return 0;
   }

@@ -90,8 +90,8 @@ void scroll_bar(HDC hdc, const Rect &bar, bool vertical, const Rect &thumb, bool
                         : Rect{bar.left, bar.top, bar.left + box, bar.bottom};
   Rect last = vertical ? Rect{bar.left, bar.bottom - box, bar.right, bar.bottom}
                        : Rect{bar.right - box, bar.top, bar.right, bar.bottom};
-  Rect track = vertical ? Rect{bar.left, first.bottom, bar.right, last.top}
-                        : Rect{first.right, bar.top, last.left, bar.bottom};
+  Rect track =
+      vertical ? Rect{bar.left, first.bottom, bar.right, last.top} : Rect{first.right, bar.top, last.left, bar.bottom};
   scroll_track(hdc, track, false);
   c.frame(bar, COLOR_WINDOWFRAME);
   scroll_arrow(hdc, first, vertical ? Arrow::Up : Arrow::Left, pushed_arrow == 1, enabled);

@@ -31,10 +31,9 @@ int cell_height(FT_Face face, int em) {
 void ScaledFont::FaceDeleter::operator()(FT_FaceRec_ *face) const { FT_Done_Face(face); }
 
 Result<std::unique_ptr<ScaledFont>> ScaledFont::open(FT_LibraryRec_ *library, const std::string &file, int index,
-                                                    const FontSpec &spec) {
+                                                     const FontSpec &spec) {
   FT_Face raw = nullptr;
-  if (FT_New_Face(library, file.c_str(), index, &raw) != 0 || !raw)
-    return Error{"cannot open the font file " + file};
+  if (FT_New_Face(library, file.c_str(), index, &raw) != 0 || !raw) return Error{"cannot open the font file " + file};
   FacePtr face(raw);
   if (!FT_IS_SCALABLE(face.get())) return Error{"the font file " + file + " holds no outline font"};
   return std::make_unique<ScaledFont>(std::move(face), spec);
@@ -78,8 +77,8 @@ void ScaledFont::measure(const FontSpec &spec) {
   // Over the characters a program can draw, not the whole face.
   metrics_.max_char_width = 0;
   for (int c = 0x20; c <= 0xFF; ++c) metrics_.max_char_width = std::max(metrics_.max_char_width, advance(c));
-  metrics_.weight = embolden_ || (face_->style_flags & FT_STYLE_FLAG_BOLD) ? std::max(spec.weight, 700)
-                                                                          : std::min(spec.weight, 400);
+  metrics_.weight =
+      embolden_ || (face_->style_flags & FT_STYLE_FLAG_BOLD) ? std::max(spec.weight, 700) : std::min(spec.weight, 400);
   if (spec.weight == 0) metrics_.weight = 400;
   metrics_.italic = spec.italic;
   metrics_.fixed_pitch = FT_IS_FIXED_WIDTH(face_.get());

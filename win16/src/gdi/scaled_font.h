@@ -18,11 +18,11 @@ struct FT_FaceRec_;
 namespace win16 {
 
 struct Glyph {
-  int left = 0;     // from the pen position to the first column
-  int top = 0;      // from the baseline up to the first row
+  int left = 0;  // from the pen position to the first column
+  int top = 0;   // from the baseline up to the first row
   int width = 0;
   int rows = 0;
-  int advance = 0;  // whole pixels
+  int advance = 0;           // whole pixels
   std::vector<uint8_t> ink;  // width * rows, 1 where the glyph has ink
 };
 
@@ -49,7 +49,7 @@ class ScaledFont {
 
   // Opens the face in `file` at the size `spec` asks for.
   static Result<std::unique_ptr<ScaledFont>> open(FT_LibraryRec_ *library, const std::string &file, int index,
-                                                 const FontSpec &spec);
+                                                  const FontSpec &spec);
   ScaledFont(FacePtr face, const FontSpec &spec);
 
   const FontMetrics &metrics() const { return metrics_; }

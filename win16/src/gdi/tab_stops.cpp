@@ -5,8 +5,7 @@
 
 namespace win16 {
 
-TabStops::TabStops(int count, const int16_t *stops, int default_interval)
-    : interval_(std::max(1, default_interval)) {
+TabStops::TabStops(int count, const int16_t *stops, int default_interval) : interval_(std::max(1, default_interval)) {
   if (!stops || count <= 0) return;
   if (count == 1) {
     if (stops[0] > 0) interval_ = stops[0];

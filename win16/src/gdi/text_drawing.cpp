@@ -54,8 +54,8 @@ int measure_line(ScaledFont &font, std::string_view text, const TabStops *tabs, 
   return x - start;
 }
 
-int draw_line_text(DeviceContext &dc, const TextPen &pen, Point origin, std::string_view text,
-                   const TabStops *tabs, int tab_origin) {
+int draw_line_text(DeviceContext &dc, const TextPen &pen, Point origin, std::string_view text, const TabStops *tabs,
+                   int tab_origin) {
   if (!pen.font) return 0;
   ScaledFont &font = *pen.font;
   const FontMetrics &m = font.metrics();

@@ -19,9 +19,7 @@ win16::Gdi &gdi() { return System::get().gdi(); }
 // Null for a null string or a negative length.
 const char *checked(LPCSTR s, int count) { return s && count >= 0 ? s : nullptr; }
 
-DWORD extent(int width, const ScaledFont &font) {
-  return static_cast<DWORD>(MAKELONG(width, font.metrics().height));
-}
+DWORD extent(int width, const ScaledFont &font) { return static_cast<DWORD>(MAKELONG(width, font.metrics().height)); }
 
 TabStops tab_stops(ScaledFont &font, int count, const int16_t *stops) {
   return TabStops(count, stops, 8 * font.metrics().ave_char_width);

@@ -66,9 +66,9 @@ bool Help::register_class() {
 
 BOOL Help::request(HWND owner, LPCSTR file, UINT command, DWORD data) {
   std::string path = file ? help_file_path(system_.machine(), file) : std::string();
-  system_.trace().write("help", {{"file", path},
-                                 {"command", static_cast<unsigned>(command)},
-                                 {"data", static_cast<unsigned long>(data)}});
+  system_.trace().write(
+      "help",
+      {{"file", path}, {"command", static_cast<unsigned>(command)}, {"data", static_cast<unsigned long>(data)}});
   switch (command) {
     case HELP_QUIT:
       if (HWND w = window()) DestroyWindow(w);
@@ -100,15 +100,15 @@ bool Help::show(const std::string &dos_path) {
   if (!frame) {
     if (!register_class()) return false;
     int sx = GetSystemMetrics(SM_CXSCREEN), sy = GetSystemMetrics(SM_CYSCREEN);
-    frame = CreateWindow(kClassName, caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
-                         sx / 6, sy / 8, sx * 2 / 3, sy * 3 / 4, 0, 0, system_.program_instance(), nullptr);
+    frame =
+        CreateWindow(kClassName, caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
+                     sx / 6, sy / 8, sx * 2 / 3, sy * 3 / 4, 0, 0, system_.program_instance(), nullptr);
     if (!frame) return false;
     RECT rc{};
     GetClientRect(frame, &rc);
-    HWND text = CreateWindow("EDIT", "",
-                             WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 0,
-                             rc.right, rc.bottom, frame, static_cast<HMENU>(kTextId), system_.program_instance(),
-                             nullptr);
+    HWND text =
+        CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 0,
+                     rc.right, rc.bottom, frame, static_cast<HMENU>(kTextId), system_.program_instance(), nullptr);
     if (!text) {
       DestroyWindow(frame);
       return false;

@@ -13,7 +13,7 @@ class Machine;
 std::string help_file_path(const Machine &machine, std::string_view file);
 
 struct HelpText {
-  std::string text;   // Windows ANSI, lines ended by CR LF as an edit control wants them
+  std::string text;  // Windows ANSI, lines ended by CR LF as an edit control wants them
   bool is_file = false;
 };
 

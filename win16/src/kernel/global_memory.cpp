@@ -35,9 +35,7 @@ bool GlobalMemory::unlock(HGLOBAL handle) {
   return --b->locks > 0;
 }
 
-HGLOBAL GlobalMemory::free(HGLOBAL handle) {
-  return blocks_.remove(handle) ? 0 : handle;
-}
+HGLOBAL GlobalMemory::free(HGLOBAL handle) { return blocks_.remove(handle) ? 0 : handle; }
 
 DWORD GlobalMemory::size(HGLOBAL handle) const {
   Block *b = blocks_.get(handle);

@@ -17,8 +17,7 @@ namespace {
 // A folder that is the user's, not a link, and closed to everyone else.
 bool private_folder(const std::string &path) {
   struct stat st {};
-  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-         (st.st_mode & 077) == 0;
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
 }
 
 // The lock file, made when missing; -1 for a link or a file of another's.

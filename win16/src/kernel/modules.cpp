@@ -79,9 +79,7 @@ HINSTANCE Modules::register_program(const std::string &host_path) {
   return program_;
 }
 
-HINSTANCE Modules::previous_instance() const {
-  return lock_ && lock_->others_running() ? other_instance_ : 0;
-}
+HINSTANCE Modules::previous_instance() const { return lock_ && lock_->others_running() ? other_instance_ : 0; }
 
 const Module *Modules::get(HINSTANCE instance) const { return modules_.get(instance ? instance : program_); }
 

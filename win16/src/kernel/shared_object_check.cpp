@@ -64,7 +64,7 @@ Result<void> check_shared_object(const std::string &host_path) {
   if (signed_size < 0) return Error{host_path + " is not a regular file"};
   const auto size = static_cast<uint64_t>(signed_size);
 
-  ElfW(Ehdr) eh {};
+  ElfW(Ehdr) eh{};
   if (size < sizeof eh || !file.read_at(&eh, sizeof eh, 0)) return Error{"too short for an ELF header"};
   const ElfW(Ehdr) &own = __ehdr_start;
   if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) return Error{"no ELF header"};
@@ -81,7 +81,7 @@ Result<void> check_shared_object(const std::string &host_path) {
   std::vector<ElfW(Phdr)> ph(eh.e_phnum);
   if (!file.read_at(ph.data(), ph_bytes, eh.e_phoff)) return Error{"cannot read the program headers"};
   bool loads = false;
-  for (const ElfW(Phdr) &p : ph) {
+  for (const ElfW(Phdr) & p : ph) {
     if (!within(p.p_offset, p.p_filesz, size)) return Error{"a segment runs past the end of the file"};
     if (p.p_type != PT_LOAD) continue;
     loads = true;
@@ -94,7 +94,7 @@ Result<void> check_shared_object(const std::string &host_path) {
     // With many sections the count lives in the first header.
     uint64_t count = eh.e_shnum;
     if (count == 0) {
-      ElfW(Shdr) first {};
+      ElfW(Shdr) first{};
       if (!within(eh.e_shoff, sizeof first, size) || !file.read_at(&first, sizeof first, eh.e_shoff))
         return Error{"section headers past the end of the file"};
       count = first.sh_size;

@@ -122,7 +122,8 @@ bool HostFiles::holds(const std::string &path, std::string_view bytes) const {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return at == bytes.size();
-    if (at + static_cast<size_t>(n) > bytes.size() || std::memcmp(piece, bytes.data() + at, static_cast<size_t>(n)) != 0)
+    if (at + static_cast<size_t>(n) > bytes.size() ||
+        std::memcmp(piece, bytes.data() + at, static_cast<size_t>(n)) != 0)
       return false;
     at += static_cast<size_t>(n);
   }

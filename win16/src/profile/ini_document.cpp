@@ -33,12 +33,14 @@ Result<std::unique_ptr<IniDocument>> IniDocument::parse(std::string bytes) {
   size_t section_lines = 0, key_lines = 0;
   for (size_t pos = 0; pos < all.size();) {
     IniLine line = line_at(all, pos);
-    if (line.kind == LineKind::Section) ++section_lines;
-    else if (line.kind == LineKind::Key) ++key_lines;
+    if (line.kind == LineKind::Section)
+      ++section_lines;
+    else if (line.kind == LineKind::Key)
+      ++key_lines;
     pos += line.text.size() + line.break_length;
   }
-  size_t index_bytes = sizeof(Section) * section_lines + sizeof(uint32_t) * (key_lines + slots_for(section_lines) +
-                                                                              slots_for(key_lines));
+  size_t index_bytes = sizeof(Section) * section_lines +
+                       sizeof(uint32_t) * (key_lines + slots_for(section_lines) + slots_for(key_lines));
   if (index_bytes > all.size() + kIndexSlack) return Error{"too many lines for a settings file"};
 
   std::unique_ptr<IniDocument> doc(new IniDocument());
@@ -54,8 +56,10 @@ Result<std::unique_ptr<IniDocument>> IniDocument::parse(std::string bytes) {
   for (size_t pos = 0; pos < all.size();) {
     IniLine line = line_at(all, pos);
     auto begin = static_cast<uint32_t>(pos);
-    if (line.kind == LineKind::Section) reading = doc->add_section(begin);
-    else if (line.kind == LineKind::Key && reading) doc->add_key(static_cast<uint32_t>(doc->sections_.size() - 1), begin);
+    if (line.kind == LineKind::Section)
+      reading = doc->add_section(begin);
+    else if (line.kind == LineKind::Key && reading)
+      doc->add_key(static_cast<uint32_t>(doc->sections_.size() - 1), begin);
     pos += line.text.size() + line.break_length;
   }
   return doc;
@@ -82,7 +86,8 @@ std::optional<uint32_t> IniDocument::key_of(uint32_t section, std::string_view n
     uint32_t slot = key_slots_[i];
     if (slot == 0) return std::nullopt;
     uint32_t k = slot - 1;
-    if (k >= sections_[section].first_key && (section + 1 == sections_.size() || k < sections_[section + 1].first_key) &&
+    if (k >= sections_[section].first_key &&
+        (section + 1 == sections_.size() || k < sections_[section + 1].first_key) &&
         ansi::equal_nocase(key_name(k), name))
       return k;
   }

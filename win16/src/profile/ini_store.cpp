@@ -18,9 +18,8 @@ constexpr int64_t kSettleNs = 2'000'000'000;
 
 bool changed_lately(const FileStamp &stamp) {
   if (!stamp.exists) return false;
-  int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                    std::chrono::system_clock::now().time_since_epoch())
-                    .count();
+  int64_t now =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   return stamp.mtime_ns > now - kSettleNs;
 }
 
@@ -118,8 +117,10 @@ Result<void> IniStore::write_value(const std::string &path, std::string_view sec
   if (!entry) return Error{entry.error()};
   Entry &e = *entry.value();
   if (value && is_saver_password(section, key)) keep_out_of_core_dumps();
-  if (value) e.changes.set(section, key, *value);
-  else e.changes.remove_key(section, key);
+  if (value)
+    e.changes.set(section, key, *value);
+  else
+    e.changes.remove_key(section, key);
   changed(e, now);
   return {};
 }

@@ -92,7 +92,8 @@ Profiles::~Profiles() { flush_all(); }
 
 const Profiles::Location *Profiles::locate(const char *file) {
   FolderWatch::News news = store_.refresh();
-  if (news.everything) locations_.clear();
+  if (news.everything)
+    locations_.clear();
   else if (!news.changed.empty())
     std::erase_if(locations_, [&](const auto &item) {
       const auto &folder = item.second.folder;
@@ -179,15 +180,15 @@ BOOL Profiles::write_string(const char *file, const char *section, const char *k
   }
   const Location *where = locate(file);
   if (!where) {
-    system_.trace().write("profile", {{"file", file ? file : ""}, {"section", shown_name(section)}, {"error", "no such file"}});
+    system_.trace().write("profile",
+                          {{"file", file ? file : ""}, {"section", shown_name(section)}, {"error", "no such file"}});
     return FALSE;
   }
   return write(*where, section, key, value);
 }
 
 BOOL Profiles::write(const Location &where, std::string_view section, const char *key, const char *value) {
-  bool secret = password_in(section) != std::string_view::npos ||
-                (key && password_in(key) != std::string_view::npos);
+  bool secret = password_in(section) != std::string_view::npos || (key && password_in(key) != std::string_view::npos);
   std::string_view shown = value ? std::string_view(value) : std::string_view();
   if (value && secret) shown = "(hidden)";
   bool valid = profile::valid_section_name(section) && (!key || profile::valid_key_name(key)) &&
@@ -195,19 +196,24 @@ BOOL Profiles::write(const Location &where, std::string_view section, const char
 
   Result<void> done = Error{"refused: the name or value would change other lines"};
   uint64_t now = system_.backend().now_ms();
-  if (valid && where.read_only_drive) done = Error{"refused: the drive is read-only"};
-  else if (valid && !key) done = store_.delete_section(where.host_path, section, now);
+  if (valid && where.read_only_drive)
+    done = Error{"refused: the drive is read-only"};
+  else if (valid && !key)
+    done = store_.delete_section(where.host_path, section, now);
   else if (valid)
-    done = store_.write_value(where.host_path, section, key, value ? std::optional<std::string_view>(value) : std::nullopt,
-                              now);
+    done = store_.write_value(where.host_path, section, key,
+                              value ? std::optional<std::string_view>(value) : std::nullopt, now);
 
   // What was asked, then how it went: nothing more when it worked.
   auto note = [&](auto... outcome) {
     Trace &trace = system_.trace();
     TraceField file{"file", where.dos_path}, in{"section", shown_name(section)}, deleted{"deleted", 1};
-    if (!key) trace.write("profile", {file, in, deleted, outcome...});
-    else if (!value) trace.write("profile", {file, in, TraceField{"key", shown_name(key)}, deleted, outcome...});
-    else trace.write("profile", {file, in, TraceField{"key", shown_name(key)}, TraceField{"value", shown}, outcome...});
+    if (!key)
+      trace.write("profile", {file, in, deleted, outcome...});
+    else if (!value)
+      trace.write("profile", {file, in, TraceField{"key", shown_name(key)}, deleted, outcome...});
+    else
+      trace.write("profile", {file, in, TraceField{"key", shown_name(key)}, TraceField{"value", shown}, outcome...});
   };
   if (done) {
     note();

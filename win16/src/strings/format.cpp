@@ -71,8 +71,10 @@ void put_number(Sink &sink, const Field &field, bool negative, uint32_t magnitud
   size_t min_digits = field.has_precision && field.precision > 0 ? field.precision : 1;
   size_t zeros = min_digits > body.size() ? min_digits - body.size() : 0;
   std::string_view lead;
-  if (negative) lead = "-";
-  else if (base == 16 && field.hex_prefix) lead = upper ? "0X" : "0x";
+  if (negative)
+    lead = "-";
+  else if (base == 16 && field.hex_prefix)
+    lead = upper ? "0X" : "0x";
   put_field(sink, field, lead, zeros, body);
 }
 
@@ -100,10 +102,14 @@ int format(char *out, size_t capacity, const char *fmt, va_list args) {
     ++p;
     Field field;
     for (;; ++p) {
-      if (*p == '-') field.left = true;
-      else if (*p == '#') field.hex_prefix = true;
-      else if (*p == '0') field.zero = true;
-      else break;
+      if (*p == '-')
+        field.left = true;
+      else if (*p == '#')
+        field.hex_prefix = true;
+      else if (*p == '0')
+        field.zero = true;
+      else
+        break;
     }
     field.width = read_count(p);
     if (*p == '.') {
@@ -133,7 +139,7 @@ int format(char *out, size_t capacity, const char *fmt, va_list args) {
       case 'x':
       case 'X': {
         uint32_t v = field.wide ? static_cast<uint32_t>(va_arg(args, unsigned long))
-                               : static_cast<uint16_t>(va_arg(args, unsigned));
+                                : static_cast<uint16_t>(va_arg(args, unsigned));
         put_number(sink, field, false, v, type == 'u' ? 10 : 16, type == 'X');
         break;
       }

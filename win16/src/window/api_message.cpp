@@ -38,8 +38,10 @@ BOOL WINAPI TranslateMessage(const MSG *msg) {
   uint8_t ch = win16::backend::char_for_key(msg->wParam, shift, caps);
   if (ctrl && msg->message == WM_KEYDOWN) {
     // Control with a letter types the control character of that letter.
-    if (msg->wParam >= 'A' && msg->wParam <= 'Z') ch = static_cast<uint8_t>(msg->wParam - 'A' + 1);
-    else if (msg->wParam != VK_RETURN && msg->wParam != VK_BACK && msg->wParam != VK_ESCAPE) ch = 0;
+    if (msg->wParam >= 'A' && msg->wParam <= 'Z')
+      ch = static_cast<uint8_t>(msg->wParam - 'A' + 1);
+    else if (msg->wParam != VK_RETURN && msg->wParam != VK_BACK && msg->wParam != VK_ESCAPE)
+      ch = 0;
   }
   if (!ch) return FALSE;
   UINT out = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
@@ -71,8 +73,8 @@ LRESULT WINAPI SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL WINAPI PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (hwnd && !wm().get(hwnd)) return FALSE;
   win16::Point p = wm().cursor_pos();
-  return queue().post({hwnd, msg, wParam, lParam, GetTickCount(),
-                       {static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)}})
+  return queue().post(
+             {hwnd, msg, wParam, lParam, GetTickCount(), {static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)}})
              ? TRUE
              : FALSE;
 }

@@ -47,31 +47,44 @@ int WINAPI GetSystemMetrics(int index) {
   auto size = System::get().backend().screen_size();
   switch (index) {
     case SM_CXSCREEN:
-    case SM_CXFULLSCREEN: return size.width;
-    case SM_CYSCREEN: return size.height;
-    case SM_CYFULLSCREEN: return size.height - win16::kCaptionHeight;
+    case SM_CXFULLSCREEN:
+      return size.width;
+    case SM_CYSCREEN:
+      return size.height;
+    case SM_CYFULLSCREEN:
+      return size.height - win16::kCaptionHeight;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return win16::kScrollBarSize;
-    case SM_CYCAPTION: return win16::kCaptionHeight;
+    case SM_CXHTHUMB:
+      return win16::kScrollBarSize;
+    case SM_CYCAPTION:
+      return win16::kCaptionHeight;
     case SM_CXBORDER:
-    case SM_CYBORDER: return win16::kBorder;
+    case SM_CYBORDER:
+      return win16::kBorder;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return win16::kDialogFrame;
+    case SM_CYDLGFRAME:
+      return win16::kDialogFrame;
     case SM_CXFRAME:
-    case SM_CYFRAME: return win16::kThickFrame;
+    case SM_CYFRAME:
+      return win16::kThickFrame;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return win16::kIconSize;
-    case SM_CYMENU: return 18;
+    case SM_CYCURSOR:
+      return win16::kIconSize;
+    case SM_CYMENU:
+      return 18;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
-    case SM_PENWINDOWS: return System::get().modules().pen_windows();
-    default: return 0;
+    case SM_CYDOUBLECLK:
+      return 4;
+    case SM_PENWINDOWS:
+      return System::get().modules().pen_windows();
+    default:
+      return 0;
   }
 }
 

@@ -55,8 +55,8 @@ BOOL WINAPI GetClassInfo(HINSTANCE hinst, LPCSTR name, WNDCLASS *lpwc) {
   if (!name || !lpwc || IS_INTRESOURCE(name)) return FALSE;
   win16::WindowClass *c = wm().find_class(name, hinst);
   if (!c) return FALSE;
-  *lpwc = WNDCLASS{c->style, c->proc, c->class_extra, c->window_extra, c->instance, c->icon,
-                   c->cursor, c->background, nullptr, name};
+  *lpwc = WNDCLASS{c->style, c->proc,   c->class_extra, c->window_extra, c->instance,
+                   c->icon,  c->cursor, c->background,  nullptr,         name};
   return TRUE;
 }
 
@@ -90,7 +90,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
 
 BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
   return wm().set_pos(hwnd, 0, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW)) ? TRUE
-                                                                                                          : FALSE;
+                                                                                                           : FALSE;
 }
 
 void WINAPI GetWindowRect(HWND hwnd, RECT *r) {
@@ -154,11 +154,16 @@ HWND WINAPI GetWindow(HWND hwnd, UINT rel) {
   if (siblings.empty()) return 0;
   auto it = std::find(siblings.begin(), siblings.end(), hwnd);
   switch (rel) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return (it == siblings.end() || it + 1 == siblings.end()) ? 0 : *(it + 1);
-    case GW_HWNDPREV: return (it == siblings.end() || it == siblings.begin()) ? 0 : *(it - 1);
-    default: return 0;
+    case GW_HWNDFIRST:
+      return siblings.front();
+    case GW_HWNDLAST:
+      return siblings.back();
+    case GW_HWNDNEXT:
+      return (it == siblings.end() || it + 1 == siblings.end()) ? 0 : *(it + 1);
+    case GW_HWNDPREV:
+      return (it == siblings.end() || it == siblings.begin()) ? 0 : *(it - 1);
+    default:
+      return 0;
   }
 }
 
@@ -179,9 +184,12 @@ LONG WINAPI GetWindowLong(HWND hwnd, int offset) {
   Window *w = window(hwnd);
   if (!w) return 0;
   switch (offset) {
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w->ex_style);
-    default: break;
+    case GWL_STYLE:
+      return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(w->ex_style);
+    default:
+      break;
   }
   LONG v = 0;
   return read_extra(*w, offset, v) ? v : 0;
@@ -192,9 +200,14 @@ LONG WINAPI SetWindowLong(HWND hwnd, int offset, LONG value) {
   if (!w) return 0;
   LONG old = GetWindowLong(hwnd, offset);
   switch (offset) {
-    case GWL_STYLE: w->style = static_cast<DWORD>(value); return old;
-    case GWL_EXSTYLE: w->ex_style = static_cast<DWORD>(value); return old;
-    default: break;
+    case GWL_STYLE:
+      w->style = static_cast<DWORD>(value);
+      return old;
+    case GWL_EXSTYLE:
+      w->ex_style = static_cast<DWORD>(value);
+      return old;
+    default:
+      break;
   }
   return write_extra(*w, offset, value) ? old : 0;
 }
@@ -203,10 +216,14 @@ WORD WINAPI GetWindowWord(HWND hwnd, int offset) {
   Window *w = window(hwnd);
   if (!w) return 0;
   switch (offset) {
-    case GWW_HWNDPARENT: return w->is_child() ? w->parent : w->owner;
-    case GWW_ID: return static_cast<WORD>(w->id);
-    case GWW_HINSTANCE: return w->instance;
-    default: break;
+    case GWW_HWNDPARENT:
+      return w->is_child() ? w->parent : w->owner;
+    case GWW_ID:
+      return static_cast<WORD>(w->id);
+    case GWW_HINSTANCE:
+      return w->instance;
+    default:
+      break;
   }
   WORD v = 0;
   return read_extra(*w, offset, v) ? v : 0;
@@ -217,10 +234,17 @@ WORD WINAPI SetWindowWord(HWND hwnd, int offset, WORD value) {
   if (!w) return 0;
   WORD old = GetWindowWord(hwnd, offset);
   switch (offset) {
-    case GWW_ID: w->id = value; return old;
-    case GWW_HINSTANCE: w->instance = value; return old;
-    case GWW_HWNDPARENT: if (!w->is_child()) w->owner = value; return old;
-    default: break;
+    case GWW_ID:
+      w->id = value;
+      return old;
+    case GWW_HINSTANCE:
+      w->instance = value;
+      return old;
+    case GWW_HWNDPARENT:
+      if (!w->is_child()) w->owner = value;
+      return old;
+    default:
+      break;
   }
   return write_extra(*w, offset, value) ? old : 0;
 }

@@ -148,7 +148,8 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
                      {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
       return 0;
     case WM_NCLBUTTONDBLCLK:
-      if (wParam == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      if (wParam == HTSYSMENU)
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
       else if (wParam == HTVSCROLL || wParam == HTHSCROLL)
         scroll_click(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
                      {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});

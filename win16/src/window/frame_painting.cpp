@@ -36,7 +36,8 @@ void WindowManager::paint_frame(HWND hwnd) {
   Rect v = vscroll_rect(*w);
   Rect h = hscroll_rect(*w);
   if (!v.empty()) painter::scroll_bar(dc, v, true, enabled ? scroll_thumb_rect(v, w->vscroll, true) : Rect{}, enabled);
-  if (!h.empty()) painter::scroll_bar(dc, h, false, enabled ? scroll_thumb_rect(h, w->hscroll, false) : Rect{}, enabled);
+  if (!h.empty())
+    painter::scroll_bar(dc, h, false, enabled ? scroll_thumb_rect(h, w->hscroll, false) : Rect{}, enabled);
   if (!v.empty() && !h.empty()) {
     RECT corner = Rect{w->client.right, w->client.bottom, v.right, h.bottom}.to_api();
     FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));

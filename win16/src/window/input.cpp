@@ -49,9 +49,10 @@ bool MessageQueue::deliver_input(const Input &in) {
     SendMessage(m.hwnd, WM_SETCURSOR, m.hwnd, MAKELPARAM(in.hit, m.message));
     if (!wm.get(m.hwnd)) return false;
   }
-  bool press = (m.message >= WM_LBUTTONDOWN && m.message <= WM_MBUTTONDBLCLK && m.message != WM_LBUTTONUP &&
-                m.message != WM_RBUTTONUP && m.message != WM_MBUTTONUP) ||
-               (m.message >= WM_NCLBUTTONDOWN && m.message <= WM_NCMOUSEMOVE + 9 && (m.message - WM_NCMOUSEMOVE) % 3 != 2);
+  bool press =
+      (m.message >= WM_LBUTTONDOWN && m.message <= WM_MBUTTONDBLCLK && m.message != WM_LBUTTONUP &&
+       m.message != WM_RBUTTONUP && m.message != WM_MBUTTONUP) ||
+      (m.message >= WM_NCLBUTTONDOWN && m.message <= WM_NCMOUSEMOVE + 9 && (m.message - WM_NCMOUSEMOVE) % 3 != 2);
   HWND top = wm.root(m.hwnd);
   if (press && top != wm.active()) {
     LRESULT ma = SendMessage(m.hwnd, WM_MOUSEACTIVATE, top, MAKELPARAM(in.hit, m.message));
@@ -83,8 +84,7 @@ void MessageQueue::convert(const backend::InputEvent &e) {
     case T::Char: {
       WindowManager &wm = system_.windows();
       HWND target = wm.focus() ? wm.focus() : wm.active();
-      if (target && wm.is_enabled(target))
-        queue_input({target, WM_CHAR, e.ch, 1, static_cast<DWORD>(now()), {}});
+      if (target && wm.is_enabled(target)) queue_input({target, WM_CHAR, e.ch, 1, static_cast<DWORD>(now()), {}});
       break;
     }
     case T::Quit:
@@ -135,7 +135,11 @@ void MessageQueue::mouse_event(UINT kind, Point screen, int button) {
   if (keys_[VK_SHIFT] & 0x80) keys |= MK_SHIFT;
   if (keys_[VK_CONTROL] & 0x80) keys |= MK_CONTROL;
   Point at = client ? wm.screen_to_client(target, screen) : screen;
-  MSG m{target, msg, client ? keys : static_cast<WPARAM>(hit), MAKELPARAM(at.x, at.y), static_cast<DWORD>(now()),
+  MSG m{target,
+        msg,
+        client ? keys : static_cast<WPARAM>(hit),
+        MAKELPARAM(at.x, at.y),
+        static_cast<DWORD>(now()),
         {static_cast<int16_t>(screen.x), static_cast<int16_t>(screen.y)}};
   queue_input(m, hit, !wm.capture());
 }
@@ -170,7 +174,11 @@ void MessageQueue::key_event(uint16_t key, bool down) {
   if (alt) lp |= 1u << 29;
   if (was_down) lp |= 1u << 30;
   if (!down) lp |= 1u << 31;
-  MSG m{target, msg, key, static_cast<LPARAM>(lp), static_cast<DWORD>(now()),
+  MSG m{target,
+        msg,
+        key,
+        static_cast<LPARAM>(lp),
+        static_cast<DWORD>(now()),
         {static_cast<int16_t>(wm.cursor_pos().x), static_cast<int16_t>(wm.cursor_pos().y)}};
   queue_input(m);
 }

@@ -42,6 +42,10 @@ void MessageQueue::forget_window(HWND hwnd) {
 
 bool MessageQueue::peek(MSG &out, HWND hwnd, UINT first, UINT last, bool remove) {
   pump();
+  if (!clock_clients_.empty()) {
+    const uint64_t t = now();
+    for (ClockClient *client : clock_clients_) client->run_due(t);
+  }
   WindowManager &wm = system_.windows();
   if (posted_.empty() && !quit_ && input_.empty() && !wm.paint_pending() && now() < earliest_due_) return false;
 
@@ -118,9 +122,12 @@ void MessageQueue::wait() {
 }
 
 std::optional<uint64_t> MessageQueue::next_deadline() const {
-  std::optional<uint64_t> flush = system_.profiles().next_flush();
-  if (earliest_due_ == UINT64_MAX) return flush;
-  return flush ? std::min(*flush, earliest_due_) : earliest_due_;
+  uint64_t earliest = earliest_due_;
+  for (const ClockClient *client : clock_clients_)
+    if (auto due = client->next_due()) earliest = std::min(earliest, *due);
+  if (std::optional<uint64_t> flush = system_.profiles().next_flush()) earliest = std::min(earliest, *flush);
+  if (earliest == UINT64_MAX) return std::nullopt;
+  return earliest;
 }
 
 // ---- Timers ----
@@ -173,8 +180,12 @@ bool MessageQueue::take_timer(MSG &out, HWND hwnd, bool remove) {
   for (Timer &t : timers_)
     if (t.due <= t_now && (!hwnd || t.hwnd == hwnd) && (!best || t.due < best->due)) best = &t;
   if (!best) return false;
-  out = MSG{best->hwnd, WM_TIMER, static_cast<WPARAM>(best->id), reinterpret_cast<LPARAM>(best->proc),
-            static_cast<DWORD>(t_now), {}};
+  out = MSG{best->hwnd,
+            WM_TIMER,
+            static_cast<WPARAM>(best->id),
+            reinterpret_cast<LPARAM>(best->proc),
+            static_cast<DWORD>(t_now),
+            {}};
   if (remove) {
     // The next tick counts from now: a late timer does not pile up ticks.
     best->due = t_now + best->interval;
@@ -202,7 +213,9 @@ UINT MessageQueue::register_message(std::string_view name) {
 
 HOOKPROC MessageQueue::set_hook(int id, HOOKPROC proc) {
   if (!proc) return nullptr;
-  std::vector<HOOKPROC> *chain = id == WH_MSGFILTER ? &msg_filters_ : id == WH_SYSMSGFILTER ? &sys_msg_filters_ : nullptr;
+  std::vector<HOOKPROC> *chain = id == WH_MSGFILTER      ? &msg_filters_
+                                 : id == WH_SYSMSGFILTER ? &sys_msg_filters_
+                                                         : nullptr;
   if (!chain) return nullptr;
   HOOKPROC previous = chain->empty() ? nullptr : chain->front();
   chain->insert(chain->begin(), proc);
@@ -210,7 +223,9 @@ HOOKPROC MessageQueue::set_hook(int id, HOOKPROC proc) {
 }
 
 bool MessageQueue::unhook(int id, HOOKPROC proc) {
-  std::vector<HOOKPROC> *chain = id == WH_MSGFILTER ? &msg_filters_ : id == WH_SYSMSGFILTER ? &sys_msg_filters_ : nullptr;
+  std::vector<HOOKPROC> *chain = id == WH_MSGFILTER      ? &msg_filters_
+                                 : id == WH_SYSMSGFILTER ? &sys_msg_filters_
+                                                         : nullptr;
   if (!chain) return false;
   auto it = std::find(chain->begin(), chain->end(), proc);
   if (it == chain->end()) return false;
@@ -242,19 +257,36 @@ void MessageQueue::sync_keys(const MSG &m) {
   };
   switch (m.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: set(m.wParam & 0xFF, true); break;
+    case WM_SYSKEYDOWN:
+      set(m.wParam & 0xFF, true);
+      break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: set(m.wParam & 0xFF, false); break;
+    case WM_SYSKEYUP:
+      set(m.wParam & 0xFF, false);
+      break;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: set(VK_LBUTTON, true); break;
-    case WM_LBUTTONUP: set(VK_LBUTTON, false); break;
+    case WM_LBUTTONDBLCLK:
+      set(VK_LBUTTON, true);
+      break;
+    case WM_LBUTTONUP:
+      set(VK_LBUTTON, false);
+      break;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: set(VK_RBUTTON, true); break;
-    case WM_RBUTTONUP: set(VK_RBUTTON, false); break;
+    case WM_RBUTTONDBLCLK:
+      set(VK_RBUTTON, true);
+      break;
+    case WM_RBUTTONUP:
+      set(VK_RBUTTON, false);
+      break;
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK: set(VK_MBUTTON, true); break;
-    case WM_MBUTTONUP: set(VK_MBUTTON, false); break;
-    default: break;
+    case WM_MBUTTONDBLCLK:
+      set(VK_MBUTTON, true);
+      break;
+    case WM_MBUTTONUP:
+      set(VK_MBUTTON, false);
+      break;
+    default:
+      break;
   }
 }
 

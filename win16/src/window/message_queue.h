@@ -28,6 +28,16 @@ struct Timer {
   uint64_t due = 0;
 };
 
+// Work due at a time of the clock that is no window's timer, such as a
+// sound buffer that has finished: the queue runs it before it looks for
+// messages, and a wait ends in time for it.
+class ClockClient {
+ public:
+  virtual ~ClockClient() = default;
+  virtual std::optional<uint64_t> next_due() const = 0;
+  virtual void run_due(uint64_t now) = 0;
+};
+
 class MessageQueue {
  public:
   // Windows 3.1 had this many timers for the whole system.
@@ -53,6 +63,9 @@ class MessageQueue {
   void forget_window(HWND hwnd);
 
   UINT register_message(std::string_view name);
+
+  void add_clock_client(ClockClient &client) { clock_clients_.push_back(&client); }
+  void remove_clock_client(ClockClient &client) { std::erase(clock_clients_, &client); }
 
   HOOKPROC set_hook(int id, HOOKPROC proc);
   bool unhook(int id, HOOKPROC proc);
@@ -90,7 +103,7 @@ class MessageQueue {
   uint64_t earliest_due_ = UINT64_MAX;
   std::map<std::string, UINT> atoms_;  // upper-cased name -> message
   UINT next_atom_ = 0xC000;
-  std::vector<HOOKPROC> msg_filters_;     // most recent first
+  std::vector<HOOKPROC> msg_filters_;  // most recent first
   std::vector<HOOKPROC> sys_msg_filters_;
   // Bit 0x80 down, bit 0x01 toggled. keys_ follows the events as they
   // arrive; synced_keys_ follows the messages as the program takes them,
@@ -108,6 +121,7 @@ class MessageQueue {
     Point at;
   } last_press_;
   bool pumping_ = false;
+  std::vector<ClockClient *> clock_clients_;
 };
 
 }  // namespace win16

@@ -56,14 +56,14 @@ struct Window {
   // Top-level windows paint into their own pixels.
   std::unique_ptr<Framebuffer> surface;
 
-  Rect update;               // pending paint, client coordinates
+  Rect update;  // pending paint, client coordinates
   bool erase_pending = false;
   bool frame_pending = false;
   bool in_paint_list = false;
-  bool created = false;      // WM_CREATE succeeded
+  bool created = false;  // WM_CREATE succeeded
   bool destroying = false;
-  bool close_grayed = false; // the system menu's Close item
-  bool frame_active = false; // the caption's look, as WM_NCACTIVATE last set it
+  bool close_grayed = false;  // the system menu's Close item
+  bool frame_active = false;  // the caption's look, as WM_NCACTIVATE last set it
   ScrollBarState vscroll;
   ScrollBarState hscroll;
 

@@ -21,15 +21,13 @@ Rect WindowManager::vscroll_rect(const Window &w) const {
   if (!(w.style & WS_VSCROLL) || !w.vscroll.shown) return {};
   int f = frame_width(w);
   // The bar shares its outer line with the window's border.
-  return {w.client.right, w.client.top - (f ? 1 : 0), w.client.right + kScrollBarSize,
-          w.client.bottom + (f ? 1 : 0)};
+  return {w.client.right, w.client.top - (f ? 1 : 0), w.client.right + kScrollBarSize, w.client.bottom + (f ? 1 : 0)};
 }
 
 Rect WindowManager::hscroll_rect(const Window &w) const {
   if (!(w.style & WS_HSCROLL) || !w.hscroll.shown) return {};
   int f = frame_width(w);
-  return {w.client.left - (f ? 1 : 0), w.client.bottom, w.client.right + (f ? 1 : 0),
-          w.client.bottom + kScrollBarSize};
+  return {w.client.left - (f ? 1 : 0), w.client.bottom, w.client.right + (f ? 1 : 0), w.client.bottom + kScrollBarSize};
 }
 
 Rect WindowManager::window_rect_screen(HWND hwnd) const {

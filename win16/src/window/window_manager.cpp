@@ -114,8 +114,8 @@ bool WindowManager::is_enabled(HWND hwnd) const {
   return w && !w->is_disabled();
 }
 
-HWND WindowManager::create(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int cx,
-                           int cy, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+HWND WindowManager::create(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
+                           HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   WindowClass *cls = find_class(class_name_of(class_name), instance);
   if (!cls) return 0;
   bool child = (style & WS_CHILD) != 0;

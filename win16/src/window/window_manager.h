@@ -31,8 +31,8 @@ class WindowManager : public backend::Host {
   WindowClass *find_class(std::string_view name, HINSTANCE instance);
 
   // Windows
-  HWND create(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int w, int h,
-              HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+  HWND create(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int w, int h, HWND parent,
+              HMENU menu, HINSTANCE instance, LPVOID param);
   bool destroy(HWND hwnd);
   Window *get(HWND hwnd) const { return windows_.get(hwnd); }
   HWND desktop() const { return desktop_; }
@@ -116,7 +116,7 @@ class WindowManager : public backend::Host {
   System &system_;
   HandleTable<Window> windows_;
   std::map<std::string, std::unique_ptr<WindowClass>> classes_;  // key: upper-cased name
-  std::vector<HWND> top_levels_;  // front to back, topmost band first
+  std::vector<HWND> top_levels_;                                 // front to back, topmost band first
   HWND desktop_ = 0;
   HWND active_ = 0;
   HWND focus_ = 0;

@@ -100,11 +100,17 @@ bool WindowManager::set_pos(HWND hwnd, HWND insert_after, int x, int y, int cx, 
     request_mouse_update();
   }
   if (moved || sized) {
-    WINDOWPOS wp{hwnd, insert_after, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
-                 static_cast<int16_t>(r.width()), static_cast<int16_t>(r.height()), flags};
+    WINDOWPOS wp{hwnd,
+                 insert_after,
+                 static_cast<int16_t>(r.left),
+                 static_cast<int16_t>(r.top),
+                 static_cast<int16_t>(r.width()),
+                 static_cast<int16_t>(r.height()),
+                 flags};
     SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     if (!get(hwnd)) return true;
-    if (moved) SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(get(hwnd)->client.left + r.left, get(hwnd)->client.top + r.top));
+    if (moved)
+      SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(get(hwnd)->client.left + r.left, get(hwnd)->client.top + r.top));
     if (sized && get(hwnd))
       SendMessage(hwnd, WM_SIZE, 0, MAKELPARAM(get(hwnd)->client.width(), get(hwnd)->client.height()));
   }

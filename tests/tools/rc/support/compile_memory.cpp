@@ -10,6 +10,8 @@ win16::Result<rc::ResourceScript> compile_memory(std::map<std::string, std::stri
   return rc::compile_script("test.rc", module_definition, rc::memory_files(std::move(files)));
 }
 
-win16::Result<rc::ResourceScript> compile_text(const std::string &script) { return compile_memory({{"test.rc", script}}); }
+win16::Result<rc::ResourceScript> compile_text(const std::string &script) {
+  return compile_memory({{"test.rc", script}});
+}
 
 }  // namespace test

@@ -51,7 +51,8 @@ std::string image_bytes(const TestIconImage &image) {
   for (int y = image.height - 1; y >= 0; --y) {
     std::string row(mask_stride, '\0');
     for (int x = 0; x < image.width; ++x) {
-      if (image.transparent[static_cast<size_t>(y) * image.width + x]) row[x / 8] = static_cast<char>(row[x / 8] | 0x80 >> (x % 8));
+      if (image.transparent[static_cast<size_t>(y) * image.width + x])
+        row[x / 8] = static_cast<char>(row[x / 8] | 0x80 >> (x % 8));
     }
     out += row;
   }
@@ -91,12 +92,15 @@ TestIconImage patterned_image(int width, int height, int bits) {
   // Fewer colours than 8 bits could index, so that the palette's size
   // comes from the header's count of colours used.
   size_t colours = bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 200 : 0;
-  for (size_t i = 0; i < colours; ++i) image.palette.push_back(static_cast<uint32_t>(i * 0x010203 + 0x102030) & 0xFFFFFF);
+  for (size_t i = 0; i < colours; ++i)
+    image.palette.push_back(static_cast<uint32_t>(i * 0x010203 + 0x102030) & 0xFFFFFF);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       uint32_t v;
-      if (bits <= 8) v = static_cast<uint32_t>(x * 7 + y * 3) % colours;
-      else v = static_cast<uint32_t>(x * 0x0B0503 + y * 0x030907) & 0xFFFFFF;
+      if (bits <= 8)
+        v = static_cast<uint32_t>(x * 7 + y * 3) % colours;
+      else
+        v = static_cast<uint32_t>(x * 0x0B0503 + y * 0x030907) & 0xFFFFFF;
       if (bits == 32) v |= static_cast<uint32_t>((x + y) % 2 ? 0xFF : 0x80) << 24;
       image.colours.push_back(v);
       image.transparent.push_back((x + y) % 5 == 0);

@@ -7,8 +7,8 @@ std::vector<Notification> received;
 
 LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COMMAND) {
-    received.push_back({static_cast<int16_t>(wParam), static_cast<int16_t>(HIWORD(lParam)),
-                        static_cast<HWND>(LOWORD(lParam))});
+    received.push_back(
+        {static_cast<int16_t>(wParam), static_cast<int16_t>(HIWORD(lParam)), static_cast<HWND>(LOWORD(lParam))});
     return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -29,8 +29,8 @@ void ControlTest::SetUp() {
 }
 
 HWND ControlTest::make(const char *cls, const char *text, DWORD style, int x, int y, int w, int h, int id) {
-  HWND hwnd = CreateWindow(cls, text, style | WS_CHILD | WS_VISIBLE, x, y, w, h, parent_, static_cast<HMENU>(id), 0,
-                           nullptr);
+  HWND hwnd =
+      CreateWindow(cls, text, style | WS_CHILD | WS_VISIBLE, x, y, w, h, parent_, static_cast<HMENU>(id), 0, nullptr);
   pump();
   return hwnd;
 }

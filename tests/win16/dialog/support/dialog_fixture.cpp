@@ -60,11 +60,11 @@ std::vector<std::string> &events() {
 
 std::string message_name(UINT msg) {
   static const std::map<UINT, const char *> names = {
-      {WM_ACTIVATE, "WM_ACTIVATE"},     {WM_SETFOCUS, "WM_SETFOCUS"},       {WM_KILLFOCUS, "WM_KILLFOCUS"},
-      {WM_ENABLE, "WM_ENABLE"},         {WM_SHOWWINDOW, "WM_SHOWWINDOW"},   {WM_CLOSE, "WM_CLOSE"},
-      {WM_NCACTIVATE, "WM_NCACTIVATE"}, {WM_SETFONT, "WM_SETFONT"},         {WM_INITDIALOG, "WM_INITDIALOG"},
-      {WM_COMMAND, "WM_COMMAND"},       {WM_TIMER, "WM_TIMER"},             {WM_DESTROY, "WM_DESTROY"},
-      {WM_NCDESTROY, "WM_NCDESTROY"},   {WM_ENTERIDLE, "WM_ENTERIDLE"},     {WM_CREATE, "WM_CREATE"},
+      {WM_ACTIVATE, "WM_ACTIVATE"},     {WM_SETFOCUS, "WM_SETFOCUS"},     {WM_KILLFOCUS, "WM_KILLFOCUS"},
+      {WM_ENABLE, "WM_ENABLE"},         {WM_SHOWWINDOW, "WM_SHOWWINDOW"}, {WM_CLOSE, "WM_CLOSE"},
+      {WM_NCACTIVATE, "WM_NCACTIVATE"}, {WM_SETFONT, "WM_SETFONT"},       {WM_INITDIALOG, "WM_INITDIALOG"},
+      {WM_COMMAND, "WM_COMMAND"},       {WM_TIMER, "WM_TIMER"},           {WM_DESTROY, "WM_DESTROY"},
+      {WM_NCDESTROY, "WM_NCDESTROY"},   {WM_ENTERIDLE, "WM_ENTERIDLE"},   {WM_CREATE, "WM_CREATE"},
   };
   auto it = names.find(msg);
   return it != names.end() ? it->second : "";

@@ -14,5 +14,4 @@ extern const Win16ResourceTable win16_module_resources;
 const Win16ResourceTable win16_module_resources = {
     strings, 1, nullptr, 0, nullptr, 0, "TESTLIB", "Kernel test library", exports, 1,
 };
-
 }

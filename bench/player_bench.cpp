@@ -1,0 +1,35 @@
+// The player's costs, through its entry points on a headless system as the
+// saver drives it: decoding and showing one frame of a 640 by 480
+// animation at 15 frames a second, and a yield when no frame is due.
+#include <benchmark/benchmark.h>
+
+#include "bench/player_animation.h"
+#include "bench/player_machine.h"
+
+namespace {
+
+// Goal: at most half of ffmpeg's CPU time to decode a frame of the same
+// animation as GIF (bench/player_vs_ffmpeg.sh measures both in one run).
+void BM_DecodeAndShowFrame640x480(benchmark::State &state) {
+  bench::PlayerMachine m(bench::animation_640x480());
+  m.start();
+  for (auto _ : state) {
+    m.advance(67);
+    if (m.yield()) {
+      m.start();
+      m.yield();
+    }
+  }
+}
+BENCHMARK(BM_DecodeAndShowFrame640x480)->MeasureProcessCPUTime()->UseRealTime();
+
+// Goal: under 100 ns; the scheduler offers thousands of these a tick.
+void BM_YieldNothingDue(benchmark::State &state) {
+  bench::PlayerMachine m(bench::animation_640x480());
+  m.start();
+  m.yield();
+  for (auto _ : state) benchmark::DoNotOptimize(m.yield());
+}
+BENCHMARK(BM_YieldNothingDue);
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include <cstring>
+
+#include "player/format/oa_format.h"
+
+namespace oa {
+
+namespace {
+
+// Reads forward through a span; every read says whether the bytes were there.
+class Cursor {
+ public:
+  Cursor(std::span<const uint8_t> data, size_t at, size_t end) : data_(data), at_(at), end_(end) {}
+  size_t at() const { return at_; }
+  size_t left() const { return end_ - at_; }
+  bool take(size_t n, const uint8_t **out) {
+    if (n > left()) return false;
+    *out = data_.data() + at_;
+    at_ += n;
+    return true;
+  }
+  bool u8(uint8_t &v) {
+    const uint8_t *p;
+    if (!take(1, &p)) return false;
+    v = *p;
+    return true;
+  }
+  bool u16(uint16_t &v) {
+    const uint8_t *p;
+    if (!take(2, &p)) return false;
+    v = read16(p);
+    return true;
+  }
+  bool u32(uint32_t &v) {
+    const uint8_t *p;
+    if (!take(4, &p)) return false;
+    v = read32(p);
+    return true;
+  }
+
+ private:
+  std::span<const uint8_t> data_;
+  size_t at_;
+  size_t end_;
+};
+
+Parsed fail(std::string message, size_t offset) {
+  Parsed p;
+  p.error = std::move(message);
+  p.error_offset = offset;
+  return p;
+}
+
+// One operation's pixel count: in the tag, or 64 plus the 16 bits after it.
+inline bool op_count(const uint8_t *&p, const uint8_t *end, uint8_t tag, int &count) {
+  int low = tag & 0x3F;
+  if (low < kShortCount) {
+    count = low + 1;
+    return true;
+  }
+  if (end - p < 2) return false;
+  count = 64 + read16(p);
+  p += 2;
+  return true;
+}
+
+// The checks of apply_picture without its writes: a picture's operations
+// fit its frame of `total` pixels and its bytes.
+bool check_picture(std::span<const uint8_t> ops, size_t total) {
+  const uint8_t *p = ops.data();
+  const uint8_t *end = p + ops.size();
+  size_t pos = 0;
+  while (p < end) {
+    const uint8_t tag = *p++;
+    int count;
+    if (tag < kOpRun) {
+      count = tag + 1;
+      if (end - p < count) return false;
+      p += count;
+    } else {
+      if (!op_count(p, end, tag, count)) return false;
+      if (tag < kOpSkip) {
+        if (p == end) return false;
+        ++p;
+      }
+    }
+    if (total - pos < static_cast<size_t>(count)) return false;
+    pos += count;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std::span<uint8_t> pixels, Rows *changed) {
+  const size_t total = pixels.size();
+  size_t pos = 0;
+  size_t lowest = total, highest = 0;  // changed pixel positions
+  if (kind == kKeyFrame) {
+    std::memset(pixels.data(), 0, total);
+    lowest = 0;
+    highest = total;
+  }
+  const uint8_t *p = ops.data();
+  const uint8_t *end = p + ops.size();
+  uint8_t *out = pixels.data();
+  while (p < end) {
+    const uint8_t tag = *p++;
+    int count;
+    if (tag < kOpRun) {
+      count = tag + 1;
+      if (end - p < count || total - pos < static_cast<size_t>(count)) return false;
+      lowest = std::min(lowest, pos);
+      if (count < 16) {
+        for (int k = 0; k < count; ++k) out[pos + k] = p[k];
+      } else {
+        std::memcpy(out + pos, p, static_cast<size_t>(count));
+      }
+      p += count;
+      pos += count;
+      highest = std::max(highest, pos);
+      continue;
+    }
+    if (!op_count(p, end, tag, count) || total - pos < static_cast<size_t>(count)) return false;
+    if (tag < kOpSkip) {
+      if (p == end) return false;
+      lowest = std::min(lowest, pos);
+      const uint8_t value = *p++;
+      // Most runs are short: a loop beats a call.
+      if (count < 16) {
+        for (int k = 0; k < count; ++k) out[pos + k] = value;
+      } else {
+        std::memset(out + pos, value, static_cast<size_t>(count));
+      }
+      pos += count;
+      highest = std::max(highest, pos);
+    } else {
+      pos += count;
+    }
+  }
+  if (changed) {
+    if (lowest >= highest || width <= 0) {
+      *changed = {};
+    } else {
+      *changed = {static_cast<int>(lowest / width), static_cast<int>((highest + width - 1) / width)};
+    }
+  }
+  return true;
+}
+
+void apply_palette(std::span<const uint8_t> file, const Frame &frame, Palette &palette) {
+  const uint8_t *p = file.data() + frame.palette_offset;
+  for (int i = 0; i < frame.palette_count; ++i, p += 3) palette[frame.palette_first + i] = {p[0], p[1], p[2]};
+}
+
+Parsed parse(std::span<const uint8_t> file) {
+  if (file.size() > kMaxFileBytes) return fail("the file is larger than 256 MB", 0);
+  Cursor c(file, 0, file.size());
+  const uint8_t *magic;
+  if (!c.take(4, &magic) || std::memcmp(magic, kMagic, 4) != 0) return fail("not an .oa file (no OANM magic)", 0);
+  Animation a;
+  Header &h = a.header;
+  uint16_t header_bytes;
+  uint8_t reserved8;
+  if (!c.u16(h.version) || !c.u16(header_bytes) || !c.u16(h.width) || !c.u16(h.height) || !c.u16(h.rate_num) ||
+      !c.u16(h.rate_den) || !c.u32(h.frame_count) || !c.u32(h.sound.rate) || !c.u8(h.sound.channels) ||
+      !c.u8(h.sound.bits) || !c.u8(reserved8) || !c.u8(reserved8) || !c.u32(h.sound_bytes))
+    return fail("the header is cut short", c.at());
+  if (h.version != kVersion) return fail("version " + std::to_string(h.version) + " is not known (only 1)", 4);
+  if (header_bytes < kHeaderBytes || header_bytes > file.size())
+    return fail("the header size " + std::to_string(header_bytes) + " is wrong", 6);
+  if (h.width == 0 || h.height == 0 || h.width > kMaxWidth || h.height > kMaxHeight)
+    return fail("the size " + std::to_string(h.width) + "x" + std::to_string(h.height) + " is outside 1x1 to 1920x1080",
+                8);
+  if (h.rate_num == 0 || h.rate_den == 0) return fail("the frame rate is zero", 12);
+  if (h.frame_count == 0 || h.frame_count > kMaxFrames)
+    return fail("the frame count " + std::to_string(h.frame_count) + " is outside 1 to 100000", 16);
+  if (h.sound.rate != 0) {
+    if (h.sound.rate < kMinSoundRate || h.sound.rate > kMaxSoundRate)
+      return fail("the sound rate " + std::to_string(h.sound.rate) + " is outside 8000 to 48000", 20);
+    if ((h.sound.channels != 1 && h.sound.channels != 2) || (h.sound.bits != 8 && h.sound.bits != 16))
+      return fail("the sound is not 8- or 16-bit mono or stereo", 24);
+    if (h.sound_bytes > kMaxSoundBytes) return fail("the sound track is larger than 64 MB", 26);
+  } else if (h.sound_bytes != 0 || h.sound.channels != 0 || h.sound.bits != 0) {
+    return fail("sound fields are set without a sound rate", 20);
+  }
+  const size_t pixels = size_t{h.width} * h.height;
+  size_t at = header_bytes;
+  uint64_t sound_total = 0;
+  a.frames.reserve(std::min<size_t>(h.frame_count, file.size() / kFrameHeaderBytes + 1));
+  for (uint32_t i = 0; i < h.frame_count; ++i) {
+    const std::string which = "frame " + std::to_string(i) + ": ";
+    Cursor r(file, at, file.size());
+    uint32_t record;
+    if (!r.u32(record)) return fail(which + "the file ends before it", at);
+    if (record < kFrameHeaderBytes - 4 || record > r.left())
+      return fail(which + "its size " + std::to_string(record) + " runs past the end of the file", at);
+    Frame f;
+    f.offset = at;
+    Cursor fr(file, r.at(), r.at() + record);
+    uint8_t kind, flags;
+    fr.u8(kind);
+    fr.u8(flags);
+    fr.u16(f.duration_ms);
+    if (kind != kKeyFrame && kind != kDeltaFrame)
+      return fail(which + "its kind " + std::to_string(kind) + " is not known", at + 4);
+    if (i == 0 && kind != kKeyFrame) return fail(which + "the first frame is not a key frame", at + 4);
+    if (flags & ~(kHasPalette | kHasSound)) return fail(which + "unknown flags are set", at + 5);
+    if (f.duration_ms == 0) return fail(which + "its duration is zero", at + 6);
+    f.kind = static_cast<FrameKind>(kind);
+    if (flags & kHasPalette) {
+      uint8_t first;
+      uint16_t count;
+      size_t where = fr.at();
+      if (!fr.u8(first) || !fr.u16(count)) return fail(which + "its palette is cut short", where);
+      if (count == 0 || first + count > 256)
+        return fail(which + "its palette change of " + std::to_string(count) + " entries from " +
+                        std::to_string(first) + " passes entry 255",
+                    where);
+      const uint8_t *triples;
+      if (!fr.take(size_t{count} * 3, &triples)) return fail(which + "its palette is cut short", where);
+      f.palette_first = first;
+      f.palette_count = count;
+      f.palette_offset = static_cast<size_t>(triples - file.data());
+    }
+    if (flags & kHasSound) {
+      size_t where = fr.at();
+      if (h.sound.rate == 0) return fail(which + "it has sound but the file has no sound track", where);
+      uint32_t bytes;
+      const uint8_t *pcm;
+      if (!fr.u32(bytes) || !fr.take(bytes, &pcm)) return fail(which + "its sound is cut short", where);
+      if (bytes % h.sound.frame_bytes() != 0) return fail(which + "its sound is not whole samples", where);
+      f.sound_offset = static_cast<size_t>(pcm - file.data());
+      f.sound_bytes = bytes;
+      sound_total += bytes;
+      if (sound_total > h.sound_bytes) return fail(which + "the sound is more than the header says", where);
+    }
+    f.picture_offset = fr.at();
+    f.picture_bytes = fr.left();
+    if (!check_picture(file.subspan(f.picture_offset, f.picture_bytes), pixels))
+      return fail(which + "its picture runs past the frame or is cut short", f.picture_offset);
+    f.start_ms = a.duration_ms;
+    a.duration_ms += f.duration_ms;
+    a.frames.push_back(f);
+    at = r.at() + record;
+  }
+  if (sound_total != h.sound_bytes) return fail("the sound is less than the header says", at);
+  a.header = h;
+  Parsed done;
+  done.animation = std::move(a);
+  return done;
+}
+
+}  // namespace oa

@@ -1,0 +1,208 @@
+// The player's seven entry points on a headless system, loaded as the
+// saver loads it: the picture on the active window, the frames by the
+// clock, and the sound the back-end is handed.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "player/format/oa_writer.h"
+#include "support/headless_system.h"
+#include "win16.h"
+
+namespace {
+
+struct Entries {
+  void *module = nullptr;
+  int16_t (*open)(const char *) = nullptr;
+  int16_t (*close)() = nullptr;
+  int16_t (*play)() = nullptr;
+  int16_t (*stop)() = nullptr;
+  int16_t (*pause)() = nullptr;
+  int16_t (*audio)(int16_t) = nullptr;
+  int16_t (*yield)() = nullptr;
+};
+
+class EntryPointsTest : public test::HeadlessSystemTest {
+ protected:
+  void prepare_prefix(const std::string &prefix) override {
+    std::filesystem::create_directories(prefix + "/drive_c");
+    drive_c = prefix + "/drive_c";
+  }
+  void SetUp() override {
+    HeadlessSystemTest::SetUp();
+    p.module = dlopen(ORVANTA_PLAYER, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(p.module, nullptr) << dlerror();
+    auto bind = [&](auto &slot, const char *name) {
+      slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(p.module, name));
+      ASSERT_NE(slot, nullptr) << name;
+    };
+    bind(p.open, "OA_OPEN");
+    bind(p.close, "OA_CLOSE");
+    bind(p.play, "OA_PLAY");
+    bind(p.stop, "OA_STOP");
+    bind(p.pause, "OA_PAUSE");
+    bind(p.audio, "OA_AUDIO");
+    bind(p.yield, "OA_YIELD");
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = "Black";
+    RegisterClass(&wc);
+    window = CreateWindow("Black", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, 0, 0, 0, nullptr);
+    SetActiveWindow(window);
+    UpdateWindow(window);
+    script("wait 1000000\n");
+  }
+  void TearDown() override {
+    if (p.close) p.close();
+    p.audio(128);
+    dlclose(p.module);
+    HeadlessSystemTest::TearDown();
+  }
+  void write(const std::string &name, const std::vector<uint8_t> &bytes) {
+    std::ofstream(drive_c + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  // Moves the clock on and lets the system run what became due.
+  void advance_to(uint64_t ms) {
+    backend().wait(ms);
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  }
+  COLORREF centre() {
+    HDC dc = GetDC(window);
+    COLORREF c = GetPixel(dc, 512, 384);
+    ReleaseDC(window, dc);
+    return c;
+  }
+
+  Entries p;
+  HWND window = 0;
+  std::string drive_c;
+};
+
+// Frames of one colour each, 100 ms apart; entry i + 1 is colours[i].
+std::vector<uint8_t> animation(const std::vector<oa::Rgb> &colours, bool sound) {
+  oa::Writer w(32, 24, 10, 1, sound ? oa::Sound{8000, 1, 16} : oa::Sound{});
+  oa::Palette palette{};
+  for (size_t i = 0; i < colours.size(); ++i) palette[i + 1] = colours[i];
+  std::vector<uint8_t> pcm;
+  for (int i = 0; i < 800; ++i) {
+    int16_t v = (i / 8) % 2 ? 16000 : -16000;
+    pcm.push_back(uint8_t(v & 0xFF));
+    pcm.push_back(uint8_t((v >> 8) & 0xFF));
+  }
+  for (size_t i = 0; i < colours.size(); ++i) w.add(std::vector<uint8_t>(32 * 24, uint8_t(i + 1)), palette, 100, pcm);
+  return w.finish();
+}
+
+int peak(const std::vector<uint8_t> &pcm) {
+  int best = 0;
+  for (size_t i = 0; i + 1 < pcm.size(); i += 2)
+    best = std::max(best, std::abs(int(int16_t(pcm[i] | (pcm[i + 1] << 8)))));
+  return best;
+}
+
+TEST_F(EntryPointsTest, FramesComeByTheClockAndTheEndAfterTheLast) {
+  write("RGB.OA", animation({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, false));
+  p.open("C:\\RGB.OA");
+  EXPECT_EQ(p.yield(), 0) << "opened, not yet playing";
+  p.play();
+  EXPECT_EQ(centre(), RGB(255, 0, 0)) << "the first frame shows at play";
+  advance_to(99);
+  EXPECT_EQ(p.yield(), 0);
+  EXPECT_EQ(centre(), RGB(255, 0, 0));
+  advance_to(100);
+  EXPECT_EQ(p.yield(), 0);
+  EXPECT_EQ(centre(), RGB(0, 255, 0));
+  // A yield that comes late shows the frame then due, skipping the one between.
+  advance_to(299);
+  EXPECT_EQ(p.yield(), 0);
+  EXPECT_EQ(centre(), RGB(0, 0, 255));
+  advance_to(300);
+  EXPECT_EQ(p.yield(), 1) << "after the last frame's time";
+  EXPECT_EQ(p.yield(), 1);
+}
+
+TEST_F(EntryPointsTest, WhatCannotBePlayedEndsAtTheFirstYield) {
+  write("JUNK.OA", std::vector<uint8_t>(4000, 'x'));
+  std::string long_path = "C:\\" + std::string(130, 'A');
+  for (const char *path : {"C:\\MISSING.OA", "C:\\JUNK.OA", "C:\\", long_path.c_str(), "Q:\\NODRIVE.OA"}) {
+    p.open(path);
+    p.play();
+    EXPECT_EQ(p.yield(), 1) << path;
+  }
+  EXPECT_EQ(p.yield(), 1);
+  EXPECT_EQ(p.open(nullptr), 0);
+  EXPECT_EQ(p.yield(), 1) << "no path";
+}
+
+TEST_F(EntryPointsTest, PauseHoldsThePictureAndTheClockAndPlayGoesOn) {
+  write("RGB.OA", animation({{255, 0, 0}, {0, 255, 0}}, true));
+  p.open("C:\\RGB.OA");
+  p.play();
+  advance_to(50);
+  p.yield();
+  p.pause();
+  advance_to(1000);
+  EXPECT_EQ(p.yield(), 0) << "paused: not ended";
+  EXPECT_EQ(centre(), RGB(255, 0, 0));
+  EXPECT_EQ(backend().sound_events(), (std::vector<std::string>{"pause"}));
+  p.play();
+  advance_to(1049);
+  EXPECT_EQ(p.yield(), 0);
+  EXPECT_EQ(centre(), RGB(255, 0, 0));
+  advance_to(1050);
+  p.yield();
+  EXPECT_EQ(centre(), RGB(0, 255, 0)) << "the second frame 50 ms after play again";
+  advance_to(1150);
+  EXPECT_EQ(p.yield(), 1);
+}
+
+TEST_F(EntryPointsTest, StopAndCloseEndPictureAndSoundAtOnce) {
+  write("RGB.OA", animation({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, true));
+  p.open("C:\\RGB.OA");
+  p.play();
+  p.stop();
+  EXPECT_EQ(p.yield(), 1);
+  EXPECT_EQ(backend().sound_events(), (std::vector<std::string>{"stop"}));
+  p.open("C:\\RGB.OA");
+  p.play();
+  advance_to(120);
+  p.yield();
+  p.close();
+  EXPECT_EQ(p.yield(), 1);
+  EXPECT_EQ(backend().sound_events(), (std::vector<std::string>{"stop", "stop"}));
+  EXPECT_EQ(centre(), RGB(0, 0, 0)) << "the picture's place is black again";
+  HWAVEOUT h = 0;
+  PCMWAVEFORMAT f{{WAVE_FORMAT_PCM, 1, 8000, 8000, 1}, 8};
+  EXPECT_EQ(waveOutOpen(&h, 0, &f.wf, 0, 0, 0), MMSYSERR_NOERROR) << "the player let go of the wave output";
+  waveOutClose(h);
+}
+
+TEST_F(EntryPointsTest, TheAudioLevelSetsTheNextAnimationsVolume) {
+  write("TONE.OA", animation({{1, 1, 1}}, true));
+  struct Case {
+    int level;
+    int peak;  // of what the back-end was handed; 0: nothing at all
+  } cases[] = {{128, 16000}, {64, 7999}, {0, 0}};
+  for (const Case &c : cases) {
+    size_t before = backend().played_sound().size();
+    p.audio(static_cast<int16_t>(c.level));
+    p.open("C:\\TONE.OA");
+    p.play();
+    const auto &played = backend().played_sound();
+    if (c.peak == 0) {
+      EXPECT_EQ(played.size(), before) << "level " << c.level;
+    } else {
+      ASSERT_GT(played.size(), before) << "level " << c.level;
+      EXPECT_NEAR(peak(played[before].pcm), c.peak, 2) << "level " << c.level;
+      EXPECT_EQ(played[before].format.bits, 16);
+    }
+    p.close();
+  }
+}
+
+}  // namespace

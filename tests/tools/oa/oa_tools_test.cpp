@@ -1,0 +1,266 @@
+// oa-make and oa-info run as programs: a GIF and a folder of PNG frames
+// converted and read back frame for frame, sound shared out over the
+// frames, and what each says about bad input.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "player/format/oa_format.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Output {
+  int code = -1;
+  std::string text;  // stdout and stderr together
+};
+
+Output run(const std::string &args) {
+  std::string command = std::string(ORVANTA_BUILD_DIR) + "/bin/" + args + " 2>&1";
+  Output out;
+  std::FILE *p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.text.append(buffer, n);
+  int status = pclose(p);
+  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+class OaToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orvanta-oa-XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!HasFailure()) fs::remove_all(dir, ec);
+  }
+  std::string dir;
+};
+
+// What a file decodes to: each frame as 0xRRGGBB pixels, with its duration.
+struct Played {
+  int width = 0, height = 0;
+  std::vector<std::vector<uint32_t>> frames;
+  std::vector<int> durations;
+  std::vector<uint8_t> sound;
+  oa::Sound format;
+};
+
+Played play(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  oa::Parsed parsed = oa::parse(file);
+  Played out;
+  EXPECT_TRUE(parsed.animation) << path << ": " << parsed.error;
+  if (!parsed.animation) return out;
+  const oa::Animation &a = *parsed.animation;
+  out.width = a.header.width;
+  out.height = a.header.height;
+  out.format = a.header.sound;
+  std::vector<uint8_t> pixels(size_t(out.width) * out.height);
+  oa::Palette palette{};
+  for (const oa::Frame &f : a.frames) {
+    if (f.palette_count) oa::apply_palette(file, f, palette);
+    oa::apply_picture(std::span(file).subspan(f.picture_offset, f.picture_bytes), f.kind, out.width, pixels);
+    std::vector<uint32_t> rgb;
+    for (uint8_t i : pixels) rgb.push_back((uint32_t(palette[i].r) << 16) | (palette[i].g << 8) | palette[i].b);
+    out.frames.push_back(rgb);
+    out.durations.push_back(f.duration_ms);
+    out.sound.insert(out.sound.end(), file.begin() + f.sound_offset, file.begin() + f.sound_offset + f.sound_bytes);
+  }
+  return out;
+}
+
+// Frame n of a small test picture: a square that moves, on a colour that changes.
+uint32_t test_pixel(int n, int x, int y) {
+  bool square = x >= n * 2 && x < n * 2 + 4 && y >= 2 && y < 6;
+  return square ? 0xFFFF00u : (n % 2 ? 0x203040u : 0x102030u);
+}
+constexpr int kW = 16, kH = 10, kFrames = 4;
+
+void write_png(const std::string &path, const std::vector<uint32_t> &pixels, int w, int h) {
+  std::vector<uint8_t> rgb;
+  for (uint32_t p : pixels) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = w;
+  image.height = h;
+  image.format = PNG_FORMAT_RGB;
+  ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr));
+}
+
+std::vector<uint32_t> test_frame(int n) {
+  std::vector<uint32_t> px;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) px.push_back(test_pixel(n, x, y));
+  return px;
+}
+
+// An animated GIF of the test frames, each with its own colour table and a delay of (n + 1) * 10 cs.
+void write_gif(const std::string &path) {
+  int error = 0;
+  GifFileType *gif = EGifOpenFileName(path.c_str(), false, &error);
+  ASSERT_NE(gif, nullptr);
+  EGifSetGifVersion(gif, true);
+  ASSERT_EQ(EGifPutScreenDesc(gif, kW, kH, 8, 0, nullptr), GIF_OK);
+  for (int n = 0; n < kFrames; ++n) {
+    GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, (n + 1) * 10, NO_TRANSPARENT_COLOR};
+    GifByteType ext[4];
+    size_t len = EGifGCBToExtension(&gcb, ext);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(len), ext);
+    GifColorType colours[4] = {};
+    std::vector<uint32_t> px = test_frame(n);
+    uint32_t seen[4];
+    int count = 0;
+    std::vector<GifByteType> indices;
+    for (uint32_t p : px) {
+      int i = 0;
+      while (i < count && seen[i] != p) ++i;
+      if (i == count) seen[count++] = p, colours[i] = {GifByteType(p >> 16), GifByteType(p >> 8), GifByteType(p)};
+      indices.push_back(static_cast<GifByteType>(i));
+    }
+    ColorMapObject *map = GifMakeMapObject(4, colours);
+    ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, kW, kH, false, map), GIF_OK);
+    for (int y = 0; y < kH; ++y) ASSERT_EQ(EGifPutLine(gif, &indices[y * kW], kW), GIF_OK);
+    GifFreeMapObject(map);
+  }
+  ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+}
+
+void write_wav(const std::string &path, int rate, int channels, int bits, const std::vector<uint8_t> &pcm) {
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char *>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char *>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + static_cast<uint32_t>(pcm.size()));
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(uint16_t(channels));
+  u32(uint32_t(rate));
+  u32(uint32_t(rate * channels * bits / 8));
+  u16(uint16_t(channels * bits / 8));
+  u16(uint16_t(bits));
+  out.write("data", 4);
+  u32(static_cast<uint32_t>(pcm.size()));
+  out.write(reinterpret_cast<const char *>(pcm.data()), static_cast<std::streamsize>(pcm.size()));
+}
+
+TEST_F(OaToolsTest, AGifKeepsItsFramesAndDelays) {
+  write_gif(dir + "/in.gif");
+  Output made = run("oa-make -o " + dir + "/out.oa " + dir + "/in.gif");
+  ASSERT_EQ(made.code, 0) << made.text;
+  Played p = play(dir + "/out.oa");
+  ASSERT_EQ(p.frames.size(), size_t(kFrames));
+  EXPECT_EQ(p.width, kW);
+  for (int n = 0; n < kFrames; ++n) {
+    EXPECT_EQ(p.frames[n], test_frame(n)) << "frame " << n;
+    EXPECT_EQ(p.durations[n], (n + 1) * 100) << "frame " << n;
+  }
+  // With -r the delays give way to the rate.
+  made = run("oa-make -r 20 -o " + dir + "/fast.oa " + dir + "/in.gif");
+  ASSERT_EQ(made.code, 0) << made.text;
+  EXPECT_EQ(play(dir + "/fast.oa").durations, (std::vector<int>{50, 50, 50, 50}));
+}
+
+TEST_F(OaToolsTest, APngFolderPlaysInNameOrderWithItsSoundSharedOut) {
+  fs::create_directories(dir + "/frames");
+  // Written out of order: the names give the order.
+  for (int n : {2, 0, 3, 1}) write_png(dir + "/frames/f" + std::to_string(n) + ".png", test_frame(n), kW, kH);
+  std::ofstream(dir + "/frames/notes.txt") << "not a frame";
+  std::vector<uint8_t> pcm(8000 * 2 * 2 * 3 / 10);  // 300 ms, 16-bit stereo, longer than the frames
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = uint8_t(i * 7);
+  write_wav(dir + "/s.wav", 8000, 2, 16, pcm);
+  Output made = run("oa-make -r 16 -s " + dir + "/s.wav -o " + dir + "/out.oa " + dir + "/frames");
+  ASSERT_EQ(made.code, 0) << made.text;
+  Played p = play(dir + "/out.oa");
+  ASSERT_EQ(p.frames.size(), size_t(kFrames));
+  for (int n = 0; n < kFrames; ++n) EXPECT_EQ(p.frames[n], test_frame(n)) << "frame " << n;
+  EXPECT_EQ(p.format.rate, 8000u);
+  EXPECT_EQ(p.format.channels, 2);
+  // Four frames at 16 a second are 250 ms: the sound's first 250 ms, cut there.
+  ASSERT_EQ(p.sound.size(), 8000u * 4 / 4);
+  EXPECT_TRUE(std::equal(p.sound.begin(), p.sound.end(), pcm.begin()));
+  Output info = run("oa-info " + dir + "/out.oa");
+  EXPECT_EQ(info.code, 0) << info.text;
+  EXPECT_NE(info.text.find("sound: 8000 Hz, 16-bit, stereo"), std::string::npos) << info.text;
+}
+
+TEST_F(OaToolsTest, FramesOfManyColoursShareAPaletteWithDithering) {
+  fs::create_directories(dir + "/frames");
+  const int w = 64, h = 64;
+  for (int n = 0; n < 2; ++n) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        px.push_back((uint32_t(x * 4) << 16) | (uint32_t(y * 4) << 8) | uint32_t(n * 100 + 20));
+    write_png(dir + "/frames/" + std::to_string(n) + ".png", px, w, h);
+  }
+  Output made = run("oa-make -o " + dir + "/out.oa " + dir + "/frames");
+  ASSERT_EQ(made.code, 0) << made.text;
+  EXPECT_NE(made.text.find("dithering"), std::string::npos) << made.text;
+  Played p = play(dir + "/out.oa");
+  ASSERT_EQ(p.frames.size(), 2u);
+  // Dithered colours stay near the picture's: the mean of each 4 by 4 block within a few steps.
+  long worst = 0;
+  for (int by = 0; by < h; by += 4)
+    for (int bx = 0; bx < w; bx += 4) {
+      long r = 0, want = 0;
+      for (int y = by; y < by + 4; ++y)
+        for (int x = bx; x < bx + 4; ++x) r += (p.frames[1][y * w + x] >> 16) & 0xFF, want += x * 4;
+      worst = std::max(worst, std::abs(r - want) / 16);
+    }
+  EXPECT_LE(worst, 12);
+}
+
+TEST_F(OaToolsTest, BadInputGetsOneClearLine) {
+  std::ofstream(dir + "/x.txt") << "text";
+  std::ofstream(dir + "/bad.gif") << "GIF89a not really";
+  write_gif(dir + "/in.gif");
+  std::ofstream(dir + "/bad.wav") << "RIFF....WAVE";
+  fs::create_directories(dir + "/empty");
+  struct Case {
+    std::string args;
+    std::string says;
+  } cases[] = {
+      {"oa-make", "usage: oa-make"},
+      {"oa-make -o " + dir + "/o.oa " + dir + "/nothing.gif", "no such file or folder"},
+      {"oa-make -o " + dir + "/o.oa " + dir + "/x.txt", "neither a .gif file nor a folder"},
+      {"oa-make -o " + dir + "/o.oa " + dir + "/bad.gif", "cannot read"},
+      {"oa-make -o " + dir + "/o.oa " + dir + "/empty", "holds no .png files"},
+      {"oa-make -r 0 -o " + dir + "/o.oa " + dir + "/in.gif", "-r needs a frame rate"},
+      {"oa-make -s " + dir + "/bad.wav -o " + dir + "/o.oa " + dir + "/in.gif", "has no sound in it"},
+      {"oa-make -q -o " + dir + "/o.oa " + dir + "/in.gif", "unknown option -q"},
+      {"oa-make -o /nonexistent/o.oa " + dir + "/in.gif", "cannot write /nonexistent/o.oa"},
+      {"oa-info " + dir + "/x.txt", "not an .oa file"},
+      {"oa-info " + dir + "/none.oa", "cannot open"},
+  };
+  for (const Case &c : cases) {
+    Output o = run(c.args);
+    EXPECT_EQ(o.code, 1) << c.args;
+    EXPECT_NE(o.text.find(c.says), std::string::npos) << c.args << ": said " << o.text;
+    if (c.says.rfind("usage", 0) != 0)
+      EXPECT_EQ(std::count(o.text.begin(), o.text.end(), '\n'), 1) << c.args << ": one line: " << o.text;
+  }
+  for (const char *tool : {"oa-make", "oa-info"}) {
+    Output help = run(std::string(tool) + " --help");
+    EXPECT_EQ(help.code, 0) << tool;
+    EXPECT_NE(help.text.find("usage: "), std::string::npos) << tool;
+  }
+}
+
+}  // namespace
