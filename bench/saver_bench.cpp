@@ -8,16 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include "backend/headless/headless_backend.h"
 #include "playback/catalogue.h"
 #include "playback/player_library.h"
 #include "playback/scheduler.h"
 #include "playback/shared_strings.h"
 #include "shell/shell.h"
-#include "system.h"
-#include "win16/resource_table.h"
-
-extern "C" const Win16ResourceTable win16_module_resources;
+#include "support/program_system.h"
 
 namespace fs = std::filesystem;
 
@@ -55,29 +51,19 @@ class Machine {
     setenv("ORVANTA_TEST_PLAYER_YIELD_US", std::to_string(yield_us).c_str(), 1);
     unsetenv("ORVANTA_TEST_PLAYER_LOG");
 
-    auto backend = std::make_unique<win16::backend::HeadlessBackend>();
-    backend_ = backend.get();
-    win16::SystemConfig config;
-    config.prefix = prefix;
-    config.program_resources = &win16_module_resources;
-    config.program_path = root_ + "/orvanta";
-    config.on_run_end = [](int) {};
-    win16::System &system = win16::System::boot(std::move(backend), config);
-    programInstance = system.program_instance();
+    system_ = std::make_unique<bench::ProgramSystem>(prefix, root_ + "/orvanta");
     playbackState = Start;
-    LoadString(programInstance, IDS_SECTIONNAME, SectionName, sizeof SectionName);
-    LoadSharedStrings();
   }
   ~Machine() {
-    win16::System::shutdown();
+    system_.reset();
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
-  win16::backend::HeadlessBackend &backend() { return *backend_; }
+  win16::backend::HeadlessBackend &backend() { return system_->backend(); }
 
  private:
   std::string root_;
-  win16::backend::HeadlessBackend *backend_ = nullptr;
+  std::unique_ptr<bench::ProgramSystem> system_;
 };
 
 void drain() {

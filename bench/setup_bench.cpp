@@ -10,7 +10,6 @@
 #include <fstream>
 #include <string>
 
-#include "backend/headless/headless_backend.h"
 #include "playback/catalogue.h"
 #include "playback/settings.h"
 #include "playback/shared_strings.h"
@@ -18,10 +17,8 @@
 #include "setup/mirror_transfers.h"
 #include "setup/setup_dialog.h"
 #include "shell/shell.h"
-#include "system.h"
-#include "win16/resource_table.h"
+#include "support/program_system.h"
 
-extern "C" const Win16ResourceTable win16_module_resources;
 extern char **environ;
 
 namespace fs = std::filesystem;
@@ -48,31 +45,21 @@ class Machine {
         f.write(block.data(), std::min<long>(left, static_cast<long>(block.size())));
     }
     std::ofstream(prefix + "/drive_c/WINDOWS/CONTROL.INI") << "[Screen Saver.Orvanta]\r\nMirror=C:\\MIRROR\r\n";
-    auto backend = std::make_unique<win16::backend::HeadlessBackend>();
-    backend_ = backend.get();
-    win16::SystemConfig config;
-    config.prefix = prefix;
-    config.program_resources = &win16_module_resources;
-    config.program_path = root_ + "/orvanta";
-    config.on_run_end = [](int) {};
-    win16::System &system = win16::System::boot(std::move(backend), config);
-    programInstance = system.program_instance();
-    LoadString(programInstance, IDS_SECTIONNAME, SectionName, sizeof SectionName);
-    LoadSharedStrings();
+    system_ = std::make_unique<bench::ProgramSystem>(prefix, root_ + "/orvanta");
     LoadSettingsAndCatalogue();
   }
   ~Machine() {
-    win16::System::shutdown();
+    system_.reset();
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
   std::string root() const { return root_; }
   std::string mirror() const { return root_ + "/prefix/drive_c/MIRROR"; }
-  win16::backend::HeadlessBackend &backend() { return *backend_; }
+  win16::backend::HeadlessBackend &backend() { return system_->backend(); }
 
  private:
   std::string root_;
-  win16::backend::HeadlessBackend *backend_ = nullptr;
+  std::unique_ptr<bench::ProgramSystem> system_;
 };
 
 void BM_CopyToMirror256MB(benchmark::State &state) {

@@ -32,13 +32,6 @@ class MessageBoardTest : public test::ProgramTest {
       out.insert(out.begin(), std::string(m->fromText) + "|" + MessageTextOf(m));
     return out;
   }
-  std::vector<std::string> boxes() {
-    std::vector<std::string> out;
-    std::string t = trace_text();
-    for (size_t at = t.find(" msgbox caption="); at != std::string::npos; at = t.find(" msgbox caption=", at + 1))
-      out.push_back(t.substr(at + 1, t.find('\n', at) - at - 1));
-    return out;
-  }
 };
 
 TEST_F(MessageBoardTest, EmptyTextsAreAskedForAndNothingIsStored) {

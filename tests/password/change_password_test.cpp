@@ -41,13 +41,6 @@ class ChangePasswordTest : public test::ProgramTest {
       if (states.empty() || states.back() != s) states.push_back(s);
     });
   }
-  std::vector<std::string> boxes() {
-    std::vector<std::string> out;
-    std::string t = trace_text();
-    for (size_t at = t.find(" msgbox caption="); at != std::string::npos; at = t.find(" msgbox caption=", at + 1))
-      out.push_back(t.substr(at + 1, t.find('\n', at) - at - 1));
-    return out;
-  }
   // Whether `want` appears in `states`, in this order.
   ::testing::AssertionResult passes_through(const std::vector<std::string> &want) {
     auto at = states.begin();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "playback/shared_strings.h"
 #include "shell/shell.h"
@@ -35,6 +36,15 @@ class ProgramTest : public HeadlessSystemTest {
     int result = DialogBox(programInstance, MAKEINTRESOURCE(id), owner, &ProgramTest::watching);
     watch_ = nullptr;
     return result;
+  }
+
+  // The message boxes the trace shows, each from its caption on.
+  std::vector<std::string> boxes() {
+    std::vector<std::string> out;
+    std::string t = trace_text();
+    for (size_t at = t.find(" msgbox caption="); at != std::string::npos; at = t.find(" msgbox caption=", at + 1))
+      out.push_back(t.substr(at + 1, t.find('\n', at) - at - 1));
+    return out;
   }
 
   static std::string text(HWND dlg, int id) {
