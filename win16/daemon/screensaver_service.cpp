@@ -53,13 +53,13 @@ Result<std::unique_ptr<ScreenSaverService>> ScreenSaverService::open(SaverContro
 }
 
 ScreenSaverService::~ScreenSaverService() {
-  tracks_.clear();
+  watched_.clear();
   objects_.clear();
 }
 
 bool ScreenSaverService::process() {
   bool ok = bus_process(bus_.get());
-  // Tracks are let go here, outside their own callbacks.
+  // Matches are let go here, outside their own callbacks.
   for (const std::string &owner : gone_) release_owner(owner);
   gone_.clear();
   return ok;
@@ -70,7 +70,7 @@ void ScreenSaverService::active_changed(bool active) {
 }
 
 void ScreenSaverService::release_owner(const std::string &owner) {
-  tracks_.erase(owner);
+  watched_.erase(owner);
   if (size_t n = inhibitors_.remove_owner(owner)) {
     log_line("released " + std::to_string(n) + " inhibitor(s) of " + printable(owner) + ", which left the bus");
     control_.inhibitors_changed();
@@ -84,13 +84,22 @@ int ScreenSaverService::on_inhibit(sd_bus_message *m, void *self, sd_bus_error *
   std::string owner = sd_bus_message_get_sender(m) ? sd_bus_message_get_sender(m) : "";
   if (owner.empty()) return sd_bus_error_set(error, SD_BUS_ERROR_ACCESS_DENIED, "no sender to hold the inhibitor");
 
-  if (!s.tracks_.count(owner)) {
-    sd_bus_track *track = nullptr;
-    if (int r = sd_bus_track_new(s.bus_.get(), &track, on_owner_gone, self); r < 0) return r;
-    std::unique_ptr<sd_bus_track, TrackCloser> held(track);
-    // Fails when the caller has left the bus already: then it holds nothing.
-    if (int r = sd_bus_track_add_name(track, owner.c_str()); r < 0) return r;
-    s.tracks_.emplace(owner, std::move(held));
+  if (!s.watched_.count(owner)) {
+    std::string rule =
+        "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
+        "interface='org.freedesktop.DBus',member='NameOwnerChanged',arg0='" + owner + "'";
+    sd_bus_slot *slot = nullptr;
+    if (int r = sd_bus_add_match(s.bus_.get(), &slot, rule.c_str(), on_owner_changed, self); r < 0) return r;
+    s.watched_.emplace(owner, SlotPtr(slot));
+    // A caller that left before the match was in place is gone already.
+    sd_bus_message *reply = nullptr;
+    int r = sd_bus_call_method(s.bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                               "GetNameOwner", nullptr, &reply, "s", owner.c_str());
+    sd_bus_message_unref(reply);
+    if (r < 0) {
+      s.gone_.push_back(owner);
+      return sd_bus_error_set(error, SD_BUS_ERROR_NAME_HAS_NO_OWNER, "the caller left the bus");
+    }
   }
   auto cookie = s.inhibitors_.add({owner, application, reason});
   if (!cookie) {
@@ -116,10 +125,11 @@ int ScreenSaverService::on_uninhibit(sd_bus_message *m, void *self, sd_bus_error
   return sd_bus_reply_method_return(m, "");
 }
 
-int ScreenSaverService::on_owner_gone(sd_bus_track *track, void *self) {
-  ScreenSaverService &s = of(self);
-  for (const auto &[owner, t] : s.tracks_)
-    if (t.get() == track) s.gone_.push_back(owner);
+int ScreenSaverService::on_owner_changed(sd_bus_message *m, void *self, sd_bus_error *) {
+  const char *name = nullptr, *old_owner = nullptr, *new_owner = nullptr;
+  if (sd_bus_message_read(m, "sss", &name, &old_owner, &new_owner) < 0 || !name) return 0;
+  // A unique name is never owned again once it is let go.
+  if (new_owner && !*new_owner) of(self).gone_.push_back(name);
   return 0;
 }
 

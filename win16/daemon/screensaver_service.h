@@ -57,7 +57,7 @@ class ScreenSaverService {
   static int on_simulate_activity(sd_bus_message *m, void *self, sd_bus_error *error);
   static int on_get_active_time(sd_bus_message *m, void *self, sd_bus_error *error);
   static int on_get_idle_time(sd_bus_message *m, void *self, sd_bus_error *error);
-  static int on_owner_gone(sd_bus_track *track, void *self);
+  static int on_owner_changed(sd_bus_message *m, void *self, sd_bus_error *error);
 
   void release_owner(const std::string &owner);
 
@@ -65,12 +65,9 @@ class ScreenSaverService {
   BusPtr bus_;
   std::vector<SlotPtr> objects_;
   Inhibitors inhibitors_;
-  struct TrackCloser {
-    void operator()(sd_bus_track *t) const { sd_bus_track_unref(t); }
-  };
-  // One track per connection that holds inhibitors; it tells when that
-  // connection leaves the bus.
-  std::map<std::string, std::unique_ptr<sd_bus_track, TrackCloser>, std::less<>> tracks_;
+  // For each connection that holds inhibitors, the match that tells when
+  // it leaves the bus.
+  std::map<std::string, SlotPtr, std::less<>> watched_;
   std::vector<std::string> gone_;
 };
 
