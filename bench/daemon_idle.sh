@@ -41,12 +41,17 @@ sleep "$seconds"
 after=$(switches)
 rss=$(awk '/^VmRSS/ {print $2}' /proc/$pid/status)
 hwm=$(awk '/^VmHWM/ {print $2}' /proc/$pid/status)
+anon=$(awk '/^RssAnon/ {print $2}' /proc/$pid/status)
 echo "orvanta-daemon idle, timeout 10 minutes away:"
 awk -v d=$((after - before)) -v s="$seconds" 'BEGIN {printf "  wake-ups per minute: %.1f (%d in %d s)\n", d * 60 / s, d, s}'
-echo "  resident memory: $((rss / 1024)).$(((rss % 1024) * 10 / 1024)) MB (peak $((hwm / 1024)).$(((hwm % 1024) * 10 / 1024)) MB)"
+echo "  resident memory: $((rss / 1024)).$(((rss % 1024) * 10 / 1024)) MB (peak $((hwm / 1024)).$(((hwm % 1024) * 10 / 1024)) MB, of which $anon kB its own, the rest shared libraries' pages)"
 
 printf '[windows]\r\nScreenSaveActive=1\r\nScreenSaveTimeOut=2\r\n' > "$work/prefix/drive_c/WINDOWS/win.new"
 mv "$work/prefix/drive_c/WINDOWS/win.new" "$work/prefix/drive_c/WINDOWS/WIN.INI"
+# Idle for long by now, the change starts a saver at once; that one is no
+# measure of the lateness.
+sleep 1
+pkill -TERM -P $pid 2>/dev/null || true
 runs=5
 for i in $(seq $runs); do
   xdotool mousemove_relative -- 1 0
@@ -55,7 +60,7 @@ for i in $(seq $runs); do
   sleep 0.3
 done
 echo "idle time passing to the saver ($runs starts, 2-second timeout):"
-grep -o '([0-9]* ms past the timeout)' "$work/log" | tr -dc '0-9\n' |
+grep -o '([0-9]* ms past the timeout)' "$work/log" | tail -n $runs | tr -dc '0-9\n' |
   awk '{s += $1; if ($1 > m) m = $1} END {printf "  start after the timeout: mean %.0f ms, worst %d ms\n", s / NR, m}'
-grep -o 'covered, [0-9]* ms after' "$work/log" | tr -dc '0-9\n' |
+grep -o 'covered, [0-9]* ms after' "$work/log" | tail -n $runs | tr -dc '0-9\n' |
   awk '{s += $1; if ($1 > m) m = $1} END {printf "  screen covered after the start: mean %.0f ms, worst %d ms\n", s / NR, m}'

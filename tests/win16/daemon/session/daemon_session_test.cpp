@@ -9,7 +9,9 @@
 #include <cstdarg>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "kernel/instance_lock.h"
 #include "support/desktop_session.h"
@@ -67,6 +69,11 @@ class DaemonSession : public ::testing::Test {
  protected:
   void SetUp() override {
     if (auto missing = daemon_test::missing_desktop()) GTEST_SKIP() << *missing;
+  }
+  void TearDown() override {
+    // Stopped by SIGTERM, it ends cleanly (and, built with the sanitizers,
+    // without a leak or an error found).
+    if (auto code = session.stop_daemon()) EXPECT_EQ(*code, 0) << session.daemon_log();
   }
 
   // The time between the last input and the saver's start, which must be
@@ -195,6 +202,51 @@ TEST_F(DaemonSession, AnotherOwnerOfTheNameLeavesIdleStartingOnly) {
       << session.daemon_log();
   make_input();
   expect_start_after(Clock::now(), 2'000);
+}
+
+// The next ActiveChanged the client hears, waited for no longer than asked.
+std::optional<bool> next_active_changed(sd_bus *bus, std::vector<int> &heard, Ms within) {
+  auto end = Clock::now() + within;
+  while (heard.empty()) {
+    while (sd_bus_process(bus, nullptr) > 0) {
+    }
+    if (!heard.empty()) break;
+    auto left = std::chrono::duration_cast<Ms>(end - Clock::now()).count();
+    if (left <= 0) return std::nullopt;
+    sd_bus_wait(bus, static_cast<uint64_t>(left) * 1000);
+  }
+  bool v = heard.front() != 0;
+  heard.erase(heard.begin());
+  return v;
+}
+
+TEST_F(DaemonSession, SetActiveStartsTheSaverAndActiveChangedFollowsTheCoverAndTheEnd) {
+  session.write_win_ini(kTenMinutes);
+  ASSERT_TRUE(session.start_daemon()) << session.daemon_log();
+  Bus client = session_bus();
+  ASSERT_TRUE(client);
+  std::vector<int> heard;
+  auto on_signal = [](sd_bus_message *m, void *userdata, sd_bus_error *) {
+    int v = 0;
+    if (sd_bus_message_read(m, "b", &v) >= 0) static_cast<std::vector<int> *>(userdata)->push_back(v);
+    return 0;
+  };
+  ASSERT_GE(sd_bus_match_signal(client.get(), nullptr, "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                "org.freedesktop.ScreenSaver", "ActiveChanged", on_signal, &heard),
+            0);
+  sd_bus_message *reply = nullptr;
+  ASSERT_TRUE(call(client.get(), "SetActive", &reply, "b", 1));
+  int started = 0;
+  sd_bus_message_read(reply, "b", &started);
+  reply = sd_bus_message_unref(reply);
+  EXPECT_TRUE(started);
+  ASSERT_TRUE(session.next_report(Ms(2'000))) << session.daemon_log();
+  // Not active to others before the saver says the screen is covered.
+  EXPECT_FALSE(next_active_changed(client.get(), heard, Ms(300)));
+  session.cover();
+  EXPECT_EQ(next_active_changed(client.get(), heard, Ms(2'000)), true) << session.daemon_log();
+  session.end_savers();
+  EXPECT_EQ(next_active_changed(client.get(), heard, Ms(2'000)), false) << session.daemon_log();
 }
 
 // logind's requests, from the stand-in on the test's own system bus.

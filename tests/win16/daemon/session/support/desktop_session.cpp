@@ -112,14 +112,16 @@ std::optional<int> Child::wait(Ms within) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-void Child::stop() {
-  if (pid_ <= 0) return;
+std::optional<int> Child::stop() {
+  if (pid_ <= 0) return std::nullopt;
   kill(pid_, SIGTERM);
-  if (!wait(Ms(5'000))) {
+  auto code = wait(Ms(5'000));
+  if (!code) {
     kill(pid_, SIGKILL);
-    wait(Ms(5'000));
+    code = wait(Ms(5'000));
   }
   pid_ = -1;
+  return code;
 }
 
 Ran run_program(const std::vector<std::string> &argv, Ms within) {
@@ -263,7 +265,7 @@ bool DesktopSession::start_daemon(const std::vector<std::string> &env) {
   return ready;
 }
 
-void DesktopSession::stop_daemon() { daemon_.stop(); }
+std::optional<int> DesktopSession::stop_daemon() { return daemon_.stop(); }
 
 std::string DesktopSession::daemon_log() {
   while (auto line = log_reader_.next(Ms(0))) log_ += *line + "\n";

@@ -45,7 +45,8 @@ class Child {
   pid_t pid() const { return pid_; }
   // Waits for it to end; its exit code, or none when it has not ended.
   std::optional<int> wait(Ms within);
-  void stop();
+  // Its exit code; none when it had ended already or never started.
+  std::optional<int> stop();
 
  private:
   pid_t pid_ = -1;
@@ -95,7 +96,8 @@ class DesktopSession {
 
   // Starts the daemon and waits until it says it is ready.
   bool start_daemon(const std::vector<std::string> &env = {});
-  void stop_daemon();
+  // The daemon's exit code.
+  std::optional<int> stop_daemon();
   // What the daemon logged so far.
   std::string daemon_log();
   // Waits for a log line with this text in it.
