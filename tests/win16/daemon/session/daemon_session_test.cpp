@@ -76,15 +76,16 @@ class DaemonSession : public ::testing::Test {
     if (auto code = session.stop_daemon()) EXPECT_EQ(*code, 0) << session.daemon_log();
   }
 
-  // The time between the last input and the saver's start, which must be
-  // the timeout or a little more.
+  // The time between the last input (taken before it was made, so that
+  // it can only be longer) and the saver's start: the timeout or a little
+  // more.
   void expect_start_after(Clock::time_point input, int timeout_ms) {
     auto early = session.next_report(Ms(timeout_ms - 300));
     EXPECT_FALSE(early) << "started before the timeout: " << *early << "\n" << session.daemon_log();
     auto start = session.next_report(Ms(2'000));
     ASSERT_TRUE(start) << "no saver within the timeout and 1.7 s more\n" << session.daemon_log();
     auto waited = std::chrono::duration_cast<Ms>(Clock::now() - input).count();
-    EXPECT_GE(waited, timeout_ms - 50) << *start;
+    EXPECT_GE(waited, timeout_ms - 10) << *start;
     EXPECT_EQ(start->substr(start->find(' ', 6)), " /s fd=3") << "how the saver was asked: " << *start;
   }
 
@@ -99,8 +100,9 @@ class DaemonSession : public ::testing::Test {
 TEST_F(DaemonSession, StartsTheSaverAfterTheTimeoutWithoutInputAndNotBefore) {
   session.write_win_ini(kTwoSeconds);
   ASSERT_TRUE(session.start_daemon()) << session.daemon_log();
+  auto input = Clock::now();
   make_input();
-  expect_start_after(Clock::now(), 2'000);
+  expect_start_after(input, 2'000);
 }
 
 TEST_F(DaemonSession, InputInBetweenStartsTheCountAgain) {
@@ -108,8 +110,9 @@ TEST_F(DaemonSession, InputInBetweenStartsTheCountAgain) {
   ASSERT_TRUE(session.start_daemon()) << session.daemon_log();
   make_input();
   expect_no_start(1'300, "started before the timeout");
+  auto input = Clock::now();
   make_input();
-  expect_start_after(Clock::now(), 2'000);
+  expect_start_after(input, 2'000);
 }
 
 TEST_F(DaemonSession, AnInhibitorKeepsTheSaverAwayUntilItIsReleased) {
@@ -158,17 +161,19 @@ TEST_F(DaemonSession, NeverStartsASecondSaverWhileOneRuns) {
   reply = sd_bus_message_unref(reply);
   expect_no_start(4'500, "a second saver beside the daemon's own");
 
-  // Another copy of the saver runs over the machine, as the layer's lock tells.
-  session.end_savers();
+  // Another copy of the saver runs over the machine, as the layer's lock
+  // tells, from before the daemon's own ends.
   {
     std::string prefix = std::filesystem::canonical(session.prefix()).string();
     win16::InstanceLock other(win16::instance_lock_folder(prefix, (session.folder() + "/run").c_str()), "ORVANTA");
+    session.end_savers();
     make_input();
     expect_no_start(4'000, "a saver beside another copy");
     EXPECT_TRUE(session.wait_for_log("another copy of it runs")) << session.daemon_log();
   }
+  auto input = Clock::now();
   make_input();
-  expect_start_after(Clock::now(), 2'000);
+  expect_start_after(input, 2'000);
 }
 
 TEST_F(DaemonSession, ASaverThatEndsWithoutInputIsStartedAgainOnlyAfterInput) {
@@ -178,8 +183,9 @@ TEST_F(DaemonSession, ASaverThatEndsWithoutInputIsStartedAgainOnlyAfterInput) {
   ASSERT_TRUE(session.next_report(Ms(4'000))) << session.daemon_log();
   session.end_savers();
   expect_no_start(3'000, "started again though no one came back");
+  auto input = Clock::now();
   make_input();
-  expect_start_after(Clock::now(), 2'000);
+  expect_start_after(input, 2'000);
 }
 
 TEST_F(DaemonSession, ChangesToWinIniTakeEffectWithoutARestart) {
@@ -200,8 +206,9 @@ TEST_F(DaemonSession, AnotherOwnerOfTheNameLeavesIdleStartingOnly) {
   EXPECT_TRUE(session.wait_for_log(
       "org.freedesktop.ScreenSaver is owned by another program; starting the saver on idle only"))
       << session.daemon_log();
+  auto input = Clock::now();
   make_input();
-  expect_start_after(Clock::now(), 2'000);
+  expect_start_after(input, 2'000);
 }
 
 // The next ActiveChanged the client hears, waited for no longer than asked.
