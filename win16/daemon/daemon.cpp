@@ -135,6 +135,7 @@ void Daemon::on_covered() {
   log_line("the screen is covered, " + std::to_string(monotonic_ms() - saver_.started_ms()) + " ms after the start");
   saver_announced_ = true;
   if (service_) service_->active_changed(true);
+  if (login_ && saver_locked_) login_->set_locked_hint(true);
   release_sleep_delay("the screen is covered");
 }
 
@@ -143,6 +144,7 @@ void Daemon::on_saver_end() {
   if (!saver_.reap(&how)) return;
   log_line("the saver " + how);
   if (service_ && saver_announced_) service_->active_changed(false);
+  if (login_ && saver_announced_ && saver_locked_) login_->set_locked_hint(false);
   saver_announced_ = false;
   release_sleep_delay("the saver ended");
 }

@@ -91,6 +91,12 @@ void LoginWatch::release_delay() {
   delay_fd_ = -1;
 }
 
+void LoginWatch::set_locked_hint(bool locked) {
+  // Nothing waits for the answer: a logind without the hint changes nothing.
+  sd_bus_call_method_async(bus_.get(), nullptr, kLogin, session_.c_str(), "org.freedesktop.login1.Session",
+                           "SetLockedHint", nullptr, nullptr, "b", locked ? 1 : 0);
+}
+
 int LoginWatch::on_lock(sd_bus_message *, void *self, sd_bus_error *) {
   static_cast<LoginWatch *>(self)->requests_.lock("logind locked the session");
   return 0;

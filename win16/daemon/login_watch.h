@@ -37,6 +37,10 @@ class LoginWatch {
   bool holds_delay() const { return delay_fd_ >= 0; }
   void release_delay();
 
+  // Tells logind (and the desktop through it) whether the session is
+  // locked: a locked saver covers the screen, or has ended.
+  void set_locked_hint(bool locked);
+
  private:
   static int on_lock(sd_bus_message *m, void *self, sd_bus_error *error);
   static int on_prepare_for_sleep(sd_bus_message *m, void *self, sd_bus_error *error);

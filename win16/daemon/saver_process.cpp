@@ -31,6 +31,9 @@ void SaverProcess::close_pipe() {
 
 Result<void> SaverProcess::start(const std::string &program) {
   if (running()) return Error{"the saver runs already"};
+  // What a failed exec would tell only by an exit code, said in words.
+  if (program.find('/') != std::string::npos && access(program.c_str(), X_OK) != 0)
+    return Error{"cannot run the saver " + program + ": " + std::strerror(errno)};
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return Error{std::string("no pipe: ") + std::strerror(errno)};
   fcntl(fds[1], F_SETFL, 0);

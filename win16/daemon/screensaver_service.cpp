@@ -101,7 +101,8 @@ int ScreenSaverService::on_inhibit(sd_bus_message *m, void *self, sd_bus_error *
       return sd_bus_error_set(error, SD_BUS_ERROR_NAME_HAS_NO_OWNER, "the caller left the bus");
     }
   }
-  auto cookie = s.inhibitors_.add({owner, application, reason});
+  // Kept only to be logged: no caller makes the daemon hold much.
+  auto cookie = s.inhibitors_.add({owner, std::string(application).substr(0, 256), std::string(reason).substr(0, 256)});
   if (!cookie) {
     return sd_bus_error_set(error, SD_BUS_ERROR_LIMITS_EXCEEDED, "too many inhibitors");
   }

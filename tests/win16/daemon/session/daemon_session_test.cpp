@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -289,7 +290,10 @@ TEST_F(DaemonLocking, LockAndSleepStartALockedSaverAtOnce) {
   EXPECT_FALSE(login->next(Ms(700))) << "the machine was let sleep before the screen was covered";
   session.cover();
   EXPECT_EQ(session.next_report(Ms(2'000)).value_or("").substr(0, 7), "covered");
-  EXPECT_EQ(login->next(Ms(2'000)), "released") << session.daemon_log();
+  // The sleep may go on, and the session is locked, in either order.
+  std::set<std::string> told;
+  for (int i = 0; i < 2; ++i) told.insert(login->next(Ms(2'000)).value_or("nothing"));
+  EXPECT_EQ(told, (std::set<std::string>{"released", "locked hint 1"})) << session.daemon_log();
   EXPECT_TRUE(session.wait_for_log("the machine is about to sleep: started")) << session.daemon_log();
   // Awake again: the next sleep is delayed as well.
   login->send("wake");

@@ -3,7 +3,8 @@
 // and on a line from its standard input emits a signal: "lock" (the
 // session's Lock), "sleep" and "wake" (PrepareForSleep true and false).
 // It reports on its standard output: "ready", "inhibit WHAT MODE" when an
-// inhibitor is taken, "released" when one is let go.
+// inhibitor is taken, "released" when one is let go, "locked hint 0|1" for
+// the session's SetLockedHint.
 #include <poll.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
@@ -41,6 +42,13 @@ int inhibit(sd_bus_message *m, void *, sd_bus_error *) {
   return r;
 }
 
+int set_locked_hint(sd_bus_message *m, void *, sd_bus_error *) {
+  int locked = 0;
+  if (int r = sd_bus_message_read(m, "b", &locked); r < 0) return r;
+  say(std::string("locked hint ") + (locked ? "1" : "0"));
+  return sd_bus_reply_method_return(m, "");
+}
+
 const sd_bus_vtable manager[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("GetSession", "s", "o", get_session, SD_BUS_VTABLE_UNPRIVILEGED),
@@ -50,6 +58,7 @@ const sd_bus_vtable manager[] = {
 };
 const sd_bus_vtable session[] = {
     SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("SetLockedHint", "b", "", set_locked_hint, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_SIGNAL("Lock", "", 0),
     SD_BUS_VTABLE_END,
 };
