@@ -14,7 +14,7 @@ Error wrong(const std::string &what) {
 
 Result<Options> parse_options(const std::vector<std::string_view> &args, const Defaults &defaults) {
   Options o;
-  std::optional<std::string> saver;
+  bool saver_given = false;
   bool options_end = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view a = args[i];
@@ -35,8 +35,7 @@ Result<Options> parse_options(const std::vector<std::string_view> &args, const D
     std::string *target = nullptr;
     std::string_view name;
     std::optional<std::string_view> value;
-    std::string saver_value;
-    for (auto [long_name, short_name, into] : {std::tuple{std::string_view("--saver"), std::string_view("-s"), &saver_value},
+    for (auto [long_name, short_name, into] : {std::tuple{std::string_view("--saver"), std::string_view("-s"), &o.saver},
                                                std::tuple{std::string_view("--prefix"), std::string_view("-p"), &o.prefix}}) {
       if (a == long_name || a == short_name) {
         target = into;
@@ -62,10 +61,10 @@ Result<Options> parse_options(const std::vector<std::string_view> &args, const D
     }
     if (value->empty()) return wrong("option '" + std::string(name) + "' needs a value that is not empty");
     *target = std::string(*value);
-    if (target == &saver_value) saver = saver_value;
+    saver_given |= target == &o.saver;
   }
-  if (saver) o.saver = *saver;
-  else if (defaults.saver_variable && !defaults.saver_variable->empty()) o.saver = *defaults.saver_variable;
+  if (saver_given) return o;
+  if (defaults.saver_variable && !defaults.saver_variable->empty()) o.saver = *defaults.saver_variable;
   else o.saver = (defaults.own_folder.empty() ? std::string(".") : defaults.own_folder) + "/orvanta";
   return o;
 }

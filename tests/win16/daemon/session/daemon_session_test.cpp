@@ -74,7 +74,9 @@ class DaemonSession : public ::testing::Test {
   void TearDown() override {
     // Stopped by SIGTERM, it ends cleanly (and, built with the sanitizers,
     // without a leak or an error found).
-    if (auto code = session.stop_daemon()) EXPECT_EQ(*code, 0) << session.daemon_log();
+    if (auto code = session.stop_daemon()) {
+      EXPECT_EQ(*code, 0) << session.daemon_log();
+    }
   }
 
   // The time between the last input (taken before it was made, so that
