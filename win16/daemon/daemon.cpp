@@ -59,11 +59,19 @@ Daemon::~Daemon() {
 }
 
 void Daemon::load_settings(bool say) {
-  MachineFiles found = find_machine_files(options_.prefix);
-  notices_.watch(found.watches);
   // Found again after the watches are set, so that a change between the
-  // two is not lost.
+  // two is not lost; while folders are being made, until the watches are
+  // those of what is there.
   files_ = find_machine_files(options_.prefix);
+  for (int round = 0; round < 8; ++round) {
+    notices_.watch(files_.watches);
+    MachineFiles again = find_machine_files(options_.prefix);
+    bool same = again.watches.size() == files_.watches.size();
+    for (size_t i = 0; same && i < again.watches.size(); ++i)
+      same = again.watches[i].folder == files_.watches[i].folder && again.watches[i].name == files_.watches[i].name;
+    files_ = std::move(again);
+    if (same) break;
+  }
   ScreenSaveSettings s = read_screen_save_settings(files_);
   if (say || !(s == settings_)) {
     std::string where = files_.win_ini.empty() ? "no WIN.INI in " + files_.prefix : files_.win_ini;

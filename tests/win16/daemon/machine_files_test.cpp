@@ -102,6 +102,12 @@ TEST_F(MachineFilesTest, AMachineNotMadeYetIsWatchedFromTheNearestFolderThere) {
   EXPECT_EQ(files.watches.front().folder, dir_);
   EXPECT_EQ(files.watches.front().name, "not");
   EXPECT_TRUE(read_screen_save_settings(files).active);
+  win16::daemon::FolderNotices notices;
+  notices.watch(files.watches);
+  fs::create_directory(dir_ + "/other");
+  EXPECT_FALSE(notices.read()) << "a folder on no way to the machine";
+  fs::create_directory(dir_ + "/not");
+  EXPECT_TRUE(notices.read()) << "the first folder of the prefix made";
 }
 
 // Change notices: the names that matter, and only those.

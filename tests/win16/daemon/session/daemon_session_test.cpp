@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -198,6 +199,17 @@ TEST_F(DaemonSession, ChangesToWinIniTakeEffectWithoutARestart) {
   expect_no_start(3'000, "started while ScreenSaveActive is off");
   session.write_win_ini(kTwoSeconds);
   EXPECT_TRUE(session.next_report(Ms(1'500))) << "no saver after turning it on\n" << session.daemon_log();
+}
+
+TEST_F(DaemonSession, AMachineMadeAfterTheStartIsFollowed) {
+  std::filesystem::remove_all(session.prefix());
+  ASSERT_TRUE(session.start_daemon({"ORVANTA_PREFIX=" + session.prefix() + "/later"})) << session.daemon_log();
+  std::filesystem::create_directories(session.prefix() + "/later/drive_c/windows");
+  std::ofstream(session.prefix() + "/later/drive_c/windows/win.ini") << kTwoSeconds;
+  EXPECT_TRUE(session.wait_for_log("the saver starts after 2 s without input")) << session.daemon_log();
+  auto input = Clock::now();
+  make_input();
+  expect_start_after(input, 2'000);
 }
 
 TEST_F(DaemonSession, AnotherOwnerOfTheNameLeavesIdleStartingOnly) {
