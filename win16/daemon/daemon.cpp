@@ -195,7 +195,8 @@ void Daemon::sleep_coming() {
   if (saver_.running() && !saver_.covered()) sleep_deadline_ms_ = monotonic_ms() + kSleepDelayMs;
   else if (login_ && login_->holds_delay()) {
     login_->release_delay();
-    log_line("let the machine sleep: the saver covers the screen already");
+    log_line(std::string("let the machine sleep: ") +
+             (saver_.covered() ? "the saver covers the screen already" : "there is no saver of the daemon's to wait for"));
   }
 }
 
