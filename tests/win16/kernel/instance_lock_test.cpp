@@ -88,4 +88,26 @@ TEST_F(InstanceLockTest, ALockFileOfAnotherUserIsNotUsed) {
   close(held);
 }
 
+// The system's daemon asks from outside whether the saver runs: its
+// asking must tell a running copy, and must not look like a copy itself.
+TEST_F(InstanceLockTest, AskingFromOutsideTellsARunningCopyAndCountsAsNone) {
+  std::string locks = folder("locks", 0700);
+  EXPECT_FALSE(win16::instance_running(locks, "TEST"));
+  {
+    win16::InstanceLock copy(locks, "TEST");
+    EXPECT_TRUE(win16::instance_running(locks, "TEST"));
+    EXPECT_FALSE(copy.others_running()) << "the asking counted as a second copy";
+    EXPECT_FALSE(win16::instance_running(locks, "OTHER"));
+  }
+  EXPECT_FALSE(win16::instance_running(locks, "TEST"));
+  EXPECT_FALSE(win16::instance_running("", "TEST"));
+}
+
+TEST_F(InstanceLockTest, AProgramsLockIsNamedAsItsModule) {
+  for (auto [path, name] :
+       {std::pair{"/usr/bin/orvanta", "ORVANTA"}, std::pair{"C:\\WINDOWS\\ORVANTA.SCR", "ORVANTA"},
+        std::pair{"/opt/x/win16-demo", "WIN16-DEMO"}, std::pair{"/a/b.c/sa ver", "SAVER"}, std::pair{"/a/", ""}})
+    EXPECT_EQ(win16::instance_lock_name(path), name) << path;
+}
+
 }  // namespace

@@ -23,13 +23,6 @@ namespace win16 {
 
 namespace {
 
-std::string default_prefix() {
-  if (const char *p = std::getenv("ORVANTA_PREFIX"); p && *p) return p;
-  if (const char *x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/orvanta";
-  if (const char *h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/orvanta";
-  return "orvanta";
-}
-
 // A label keeps the characters a name may have, and blanks.
 std::string clean_label(std::string_view text) {
   std::string out;
@@ -55,6 +48,13 @@ std::vector<std::string_view> split_path(std::string_view path) {
 }
 
 }  // namespace
+
+std::string default_prefix() {
+  if (const char *p = std::getenv("ORVANTA_PREFIX"); p && *p) return p;
+  if (const char *x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/orvanta";
+  if (const char *h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/orvanta";
+  return "orvanta";
+}
 
 Machine::Machine(System &system)
     : system_(system),

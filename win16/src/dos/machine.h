@@ -43,6 +43,10 @@ struct DosLocation {
   bool at_root() const { return view.folder == view.root; }
 };
 
+// The prefix folder when none is configured: ORVANTA_PREFIX, else
+// $XDG_DATA_HOME/orvanta, else ~/.local/share/orvanta.
+std::string default_prefix();
+
 class Machine {
  public:
   // Throws StartRefused when the prefix, or a folder that libraries are

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "dos/dos_names.h"
+
 namespace win16 {
 
 namespace {
@@ -69,6 +71,33 @@ std::string instance_lock_folder(const std::string &prefix, const char *runtime_
   if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077))
     chmod(folder.c_str(), 0700);
   return private_folder(folder) ? folder : std::string();
+}
+
+std::string instance_lock_name(std::string_view program_path) {
+  size_t slash = program_path.find_last_of("\\/:");
+  if (slash != std::string_view::npos) program_path.remove_prefix(slash + 1);
+  program_path = program_path.substr(0, program_path.find('.'));
+  std::string name;
+  for (char c : program_path)
+    if (dos::is_name_char(dos::upper(c))) name += dos::upper(c);
+  return name;
+}
+
+bool instance_running(const std::string &folder, const std::string &program_name) {
+  if (folder.empty() || program_name.empty()) return false;
+  int guard = open_lock_file(folder + "/" + program_name + ".guard");
+  int lock = open_lock_file(folder + "/" + program_name + ".lock");
+  bool running = false;
+  // Under the guard, as a copy's own check is, so that a copy taking its
+  // share meanwhile is not mistaken for none.
+  if (guard >= 0 && lock >= 0 && flock_retrying(guard, LOCK_EX) == 0) {
+    running = flock(lock, LOCK_EX | LOCK_NB) != 0;
+    flock(lock, LOCK_UN);
+    flock(guard, LOCK_UN);
+  }
+  if (lock >= 0) close(lock);
+  if (guard >= 0) close(guard);
+  return running;
 }
 
 InstanceLock::InstanceLock(const std::string &folder, const std::string &program_name) {

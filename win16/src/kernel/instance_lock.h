@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace win16 {
 
@@ -18,6 +19,14 @@ namespace win16 {
 // that is the user's and closed to everyone else (0700), else "locks" in
 // the prefix. Made when missing; empty when neither is the user's alone.
 std::string instance_lock_folder(const std::string &prefix, const char *runtime_dir);
+
+// The name a program's lock goes by: its file name without the extension,
+// upper-cased, with the characters a DOS name may have; empty when none.
+std::string instance_lock_name(std::string_view program_path);
+
+// Whether any copy of the program holds its share of the lock, asked by a
+// process that is no copy itself and so takes no share that would count.
+bool instance_running(const std::string &folder, const std::string &program_name);
 
 class InstanceLock {
  public:

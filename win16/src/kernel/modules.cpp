@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "common/trace.h"
-#include "dos/dos_names.h"
 #include "dos/machine.h"
 #include "kernel/instance_lock.h"
 #include "kernel/library_search.h"
@@ -62,9 +61,7 @@ HINSTANCE Modules::register_program(const std::string &host_path) {
   m->object.reset(dlopen(nullptr, RTLD_NOW));
   program_ = modules_.add(std::move(m));
 
-  std::string lock_name;
-  for (char c : module_name(host_path))
-    if (dos::is_name_char(c)) lock_name += c;
+  std::string lock_name = instance_lock_name(host_path);
   if (!lock_name.empty()) {
     lock_ = std::make_unique<InstanceLock>(
         instance_lock_folder(system_.machine().prefix(), std::getenv("XDG_RUNTIME_DIR")), lock_name);

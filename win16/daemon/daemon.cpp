@@ -1,0 +1,308 @@
+#include "daemon.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <systemd/sd-daemon.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "dos/dos_directory.h"
+#include "kernel/instance_lock.h"
+#include "log.h"
+
+namespace win16::daemon {
+
+namespace {
+
+// The longest the machine's sleep waits for the saver: logind's own limit
+// is five seconds by default, after which it sleeps anyway.
+constexpr uint64_t kSleepDelayMs = 4'500;
+// Waking a little after the idle time reaches the timeout, rather than a
+// little before, saves a second wake-up for the rest.
+constexpr uint64_t kWakeSlackMs = 5;
+
+std::string seconds_text(uint32_t ms) {
+  return std::to_string(ms / 1000) + (ms % 1000 ? "." + std::to_string(ms % 1000 / 100) : "") + " s";
+}
+
+}  // namespace
+
+Daemon::Daemon(Options options, std::unique_ptr<IdleClock> clock)
+    : options_(std::move(options)), clock_(std::move(clock)) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) sigaddset(&set, s);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+  signal_fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+  signal(SIGPIPE, SIG_IGN);
+
+  load_settings(true);
+
+  auto service = ScreenSaverService::open(*this);
+  if (!service.ok()) {
+    log_line(service.error() + "; starting the saver on idle only");
+    return;
+  }
+  service_ = std::move(service.value());
+  auto login = LoginWatch::open(*this);
+  if (login.ok())
+    login_ = std::move(login.value());
+  else
+    log_line(login.error() + "; the saver does not start on session locks or before sleep");
+}
+
+Daemon::~Daemon() {
+  if (signal_fd_ >= 0) close(signal_fd_);
+}
+
+void Daemon::load_settings(bool say) {
+  // Found again after the watches are set, so that a change between the
+  // two is not lost; while folders are being made, until the watches are
+  // those of what is there.
+  files_ = find_machine_files(options_.prefix);
+  for (int round = 0; round < 8; ++round) {
+    notices_.watch(files_.watches);
+    MachineFiles again = find_machine_files(options_.prefix);
+    bool same = again.watches.size() == files_.watches.size();
+    for (size_t i = 0; same && i < again.watches.size(); ++i)
+      same = again.watches[i].folder == files_.watches[i].folder && again.watches[i].name == files_.watches[i].name;
+    files_ = std::move(again);
+    if (same) break;
+  }
+  ScreenSaveSettings s = read_screen_save_settings(files_);
+  if (say || !(s == settings_)) {
+    std::string where = files_.win_ini.empty() ? "no WIN.INI in " + files_.prefix : files_.win_ini;
+    if (!s.active)
+      log_line("the saver does not start on idle: ScreenSaveActive is off (" + where + ")");
+    else if (s.timeout_seconds == 0)
+      log_line("the saver does not start on idle: ScreenSaveTimeOut is 0 (" + where + ")");
+    else
+      log_line("the saver starts after " + std::to_string(s.timeout_seconds) + " s without input (" + where + ")");
+  }
+  settings_ = s;
+}
+
+std::string Daemon::lock_folder() const {
+  std::string prefix = files_.prefix;
+  if (auto real = dos::real_path(prefix)) prefix = *real;
+  return instance_lock_folder(prefix, std::getenv("XDG_RUNTIME_DIR"));
+}
+
+void Daemon::start_saver(Why why, std::string_view detail) {
+  if (saver_.running()) {
+    if (why != Why::Idle)
+      log_line(std::string(detail) + "; the saver runs already (pid " + std::to_string(saver_.pid()) + ")");
+    return;
+  }
+  if (instance_running(lock_folder(), instance_lock_name(options_.saver))) {
+    if (why != Why::Idle || !told_other_copy_)
+      log_line(std::string(detail) + "; not starting the saver: another copy of it runs on this machine");
+    told_other_copy_ = true;
+    schedule_.spend();
+    return;
+  }
+  told_other_copy_ = false;
+  bool locked = read_passworded(files_, options_.saver);
+  if (auto started = saver_.start(options_.saver); !started.ok()) {
+    log_line(std::string(detail) + "; " + started.error());
+    schedule_.spend();
+    return;
+  }
+  schedule_.observe(monotonic_ms(), clock_->idle_ms());
+  schedule_.spend();
+  saver_locked_ = locked;
+  saver_announced_ = false;
+  std::string line =
+      std::string(detail) + ": started " + options_.saver + " /s (pid " + std::to_string(saver_.pid()) + ")";
+  if (why == Why::Lock || why == Why::Sleep)
+    line += locked ? ", locked by its password"
+                   : ", which does not lock: the session was asked to lock while no password is set";
+  log_line(line);
+}
+
+void Daemon::evaluate() {
+  idle_wake_ms_.reset();
+  IdleConditions c;
+  c.active = settings_.active;
+  c.timeout_ms = settings_.timeout_seconds * 1000u;
+  c.saver_running = saver_.running();
+  c.inhibited = service_ && service_->inhibited();
+  if (!c.active || c.timeout_ms == 0 || c.saver_running || c.inhibited) return;
+  uint64_t now = monotonic_ms();
+  uint64_t idle = clock_->idle_ms();
+  schedule_.observe(now, idle);
+  IdleDecision d = schedule_.decide(c);
+  if (d.start) {
+    start_saver(Why::Idle, "idle for " + seconds_text(static_cast<uint32_t>(idle)) + " (" +
+                               std::to_string(idle - c.timeout_ms) + " ms past the timeout)");
+    c.saver_running = saver_.running();
+    d = schedule_.decide(c);
+  }
+  if (d.wait_ms) idle_wake_ms_ = now + *d.wait_ms + kWakeSlackMs;
+}
+
+void Daemon::on_covered() {
+  log_line("the screen is covered, " + std::to_string(monotonic_ms() - saver_.started_ms()) + " ms after the start");
+  saver_announced_ = true;
+  if (service_) service_->active_changed(true);
+  if (login_ && saver_locked_) login_->set_locked_hint(true);
+  release_sleep_delay("the screen is covered");
+}
+
+void Daemon::on_saver_end() {
+  std::string how;
+  if (!saver_.reap(&how)) return;
+  log_line("the saver " + how);
+  if (service_ && saver_announced_) service_->active_changed(false);
+  if (login_ && saver_announced_ && saver_locked_) login_->set_locked_hint(false);
+  saver_announced_ = false;
+  release_sleep_delay("the saver ended");
+}
+
+void Daemon::release_sleep_delay(std::string_view why) {
+  if (!sleep_deadline_ms_) return;
+  sleep_deadline_ms_.reset();
+  if (login_ && login_->holds_delay()) {
+    login_->release_delay();
+    log_line("let the machine sleep: " + std::string(why));
+  }
+}
+
+uint32_t Daemon::active_seconds() const {
+  return saver_.running() ? static_cast<uint32_t>((monotonic_ms() - saver_.started_ms()) / 1000) : 0;
+}
+
+uint32_t Daemon::idle_seconds() { return static_cast<uint32_t>(clock_->idle_ms() / 1000); }
+
+bool Daemon::set_active(bool on) {
+  if (on) {
+    start_saver(Why::Asked, "SetActive was called on the session bus");
+    return saver_.running();
+  }
+  if (!saver_.running()) return true;
+  // Ending a locked saver from outside would unlock the screen.
+  if (saver_locked_) return false;
+  saver_.stop();
+  return true;
+}
+
+void Daemon::lock(std::string_view why) { start_saver(Why::Lock, why); }
+
+void Daemon::user_activity() { clock_->reset(); }
+
+void Daemon::sleep_coming() {
+  start_saver(Why::Sleep, "the machine is about to sleep");
+  if (saver_.running() && !saver_.covered())
+    sleep_deadline_ms_ = monotonic_ms() + kSleepDelayMs;
+  else if (login_ && login_->holds_delay()) {
+    login_->release_delay();
+    log_line(std::string("let the machine sleep: ") + (saver_.covered()
+                                                           ? "the saver covers the screen already"
+                                                           : "there is no saver of the daemon's to wait for"));
+  }
+}
+
+bool Daemon::read_signals() {
+  signalfd_siginfo info;
+  bool child = false;
+  while (read(signal_fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    if (info.ssi_signo == SIGCHLD)
+      child = true;
+    else if (info.ssi_signo == SIGHUP)
+      load_settings(true);
+    else
+      stopping_ = true;
+  }
+  return child;
+}
+
+int Daemon::run() {
+  sd_notify(1, "READY=1");
+  while (!stopping_) {
+    if (service_ && !service_->process()) {
+      log_line("the session bus went away; starting the saver on idle only");
+      login_.reset();
+      service_.reset();
+    }
+    if (login_ && !login_->process()) {
+      log_line("the system bus went away; the saver no longer starts on session locks or before sleep");
+      login_.reset();
+    }
+    evaluate();
+
+    enum Source { X, Session, System, Notices, Signals, Covered };
+    std::vector<pollfd> fds;
+    std::vector<Source> sources;
+    auto add = [&](int fd, short events, Source s) {
+      if (fd < 0) return;
+      fds.push_back({fd, events, 0});
+      sources.push_back(s);
+    };
+    std::optional<uint64_t> deadline = idle_wake_ms_;
+    auto sooner = [&](std::optional<uint64_t> t) {
+      if (t && (!deadline || *t < *deadline)) deadline = t;
+    };
+    sooner(sleep_deadline_ms_);
+    add(clock_->fd(), POLLIN, X);
+    if (service_) {
+      BusWait w = bus_wait(service_->bus());
+      add(w.fd, w.events, Session);
+      sooner(w.deadline_ms);
+    }
+    if (login_) {
+      BusWait w = bus_wait(login_->bus());
+      add(w.fd, w.events, System);
+      sooner(w.deadline_ms);
+    }
+    add(notices_.fd(), POLLIN, Notices);
+    add(signal_fd_, POLLIN, Signals);
+    add(saver_.covered_fd(), POLLIN, Covered);
+
+    int timeout = -1;
+    if (deadline) {
+      uint64_t now = monotonic_ms();
+      timeout = *deadline <= now ? 0 : static_cast<int>(std::min<uint64_t>(*deadline - now, 24 * 3600 * 1000));
+    }
+    int n = poll(fds.data(), fds.size(), timeout);
+    if (n < 0 && errno != EINTR) {
+      log_line("poll failed; stopping");
+      return 1;
+    }
+    for (size_t i = 0; n > 0 && i < fds.size(); ++i) {
+      if (!fds[i].revents) continue;
+      switch (sources[i]) {
+        case X:
+          clock_->drain();
+          break;
+        case Notices:
+          if (notices_.read()) load_settings(false);
+          break;
+        case Signals:
+          if (read_signals()) on_saver_end();
+          break;
+        case Covered:
+          // A saver that ends closes the pipe too, and that is no cover.
+          if (saver_.check_covered()) {
+            on_saver_end();
+            if (saver_.running()) on_covered();
+          }
+          break;
+        case Session:
+        case System:
+          break;  // processed at the top of the loop
+      }
+    }
+    if (sleep_deadline_ms_ && monotonic_ms() >= *sleep_deadline_ms_)
+      release_sleep_delay("the saver did not say the screen is covered in time");
+  }
+  sd_notify(0, "STOPPING=1");
+  log_line("stopping; a running saver is left to its user");
+  return 0;
+}
+
+}  // namespace win16::daemon

@@ -1,0 +1,41 @@
+// Change notices (inotify) on the few folders that hold what the daemon
+// reads, filtered down to the names that matter, so that a program busy
+// writing its own settings beside win.ini does not wake the daemon for
+// nothing more than a look at the event's name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "machine_files.h"
+
+namespace win16::daemon {
+
+class FolderNotices {
+ public:
+  FolderNotices();
+  ~FolderNotices();
+  FolderNotices(const FolderNotices &) = delete;
+  FolderNotices &operator=(const FolderNotices &) = delete;
+
+  // For the event loop; -1 where the host gives no notices.
+  int fd() const { return fd_; }
+
+  // Watches these folders, and only these, from now on.
+  void watch(const std::vector<MachineFiles::Watch> &watches);
+
+  // Reads what has come; true when a name that matters changed, a watched
+  // folder went away, or notices were lost, so the files must be found
+  // again.
+  bool read();
+
+ private:
+  struct Watched {
+    int wd;
+    std::string name;
+  };
+  int fd_ = -1;
+  std::vector<Watched> watched_;
+};
+
+}  // namespace win16::daemon

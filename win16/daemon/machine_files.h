@@ -1,0 +1,44 @@
+// Where the emulated machine keeps what the daemon reads, found as the
+// layer finds it (the prefix, machine.ini's C: drive, DOS names in any
+// case), and the values read from there. The daemon reads two files; it
+// boots no system for that.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win16::daemon {
+
+struct MachineFiles {
+  std::string prefix;          // as configured, made absolute
+  std::string windows_folder;  // host folder of C:\WINDOWS; empty while it is not there
+  std::string win_ini;         // host path of WIN.INI; empty while it is not there
+  std::string control_ini;     // likewise CONTROL.INI
+  // The folders whose changes can change the above: each one that is
+  // there, or the nearest one above it that is, with the name in it that
+  // matters then.
+  struct Watch {
+    std::string folder;
+    std::string name;  // compared without regard to case
+  };
+  std::vector<Watch> watches;
+};
+
+// A prefix of "" is the machine's default one.
+MachineFiles find_machine_files(const std::string &prefix);
+
+// [windows] of win.ini, as the system's own USER reads them.
+struct ScreenSaveSettings {
+  bool active = true;
+  uint16_t timeout_seconds = 120;
+  bool operator==(const ScreenSaveSettings &) const = default;
+};
+ScreenSaveSettings read_screen_save_settings(const MachineFiles &files);
+
+// Whether the saver locks: "Passworded" in its section of control.ini,
+// "Screen Saver." and the saver program's name.
+bool read_passworded(const MachineFiles &files, std::string_view saver_program);
+
+}  // namespace win16::daemon
