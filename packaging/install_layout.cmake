@@ -5,9 +5,24 @@
 # folder and its libraries; everything finds libwin16.so by a run path
 # relative to itself, so that an installation works under any prefix and
 # when moved.
+# Debian keeps code under lib/<triplet> whatever the prefix; so does this
+# tree, so that an installation under /usr/local and the package agree,
+# and the package's library folder is no folder ldconfig looks into.
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR})
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries")
+endif()
 include(GNUInstallDirs)
 set(ORVANTA_INSTALL_PKGLIBDIR ${CMAKE_INSTALL_LIBDIR}/orvanta)
 set(ORVANTA_INSTALL_PKGDATADIR ${CMAKE_INSTALL_DATADIR}/orvanta)
+# systemd looks for user units in lib/systemd/user of the prefix, never
+# in a multiarch folder.
+set(ORVANTA_INSTALL_USERUNITDIR lib/systemd/user)
+# XDG autostart entries: etc/xdg/autostart under the prefix, /etc/xdg/autostart
+# in the package and under the prefix /usr.
+set(ORVANTA_INSTALL_AUTOSTARTDIR ${CMAKE_INSTALL_SYSCONFDIR}/xdg/autostart)
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(ORVANTA_INSTALL_AUTOSTARTDIR ${CMAKE_INSTALL_FULL_SYSCONFDIR}/xdg/autostart)
+endif()
 file(RELATIVE_PATH ORVANTA_BIN_TO_PKGLIB ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_LIBDIR}/orvanta)
 

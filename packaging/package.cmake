@@ -27,9 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# Files under /etc (an autostart entry) are the administrator's to change:
-# they are listed as conffiles, whichever part of the tree installs them.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/conffiles.cmake)
+# Files for /etc (an autostart entry) go there and become conffiles,
+# whichever part of the tree installs them.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/debian_staging.cmake)
 set(CPACK_ORVANTA_CONFFILES ${CMAKE_CURRENT_BINARY_DIR}/conffiles)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
