@@ -59,6 +59,8 @@ std::string rebase_template_drives(std::string_view machine_ini, const std::stri
       std::string section(trim(content.substr(1, close == std::string_view::npos ? 0 : close - 1)));
       for (char &c : section) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
       in_drives = section == "drives";
+      out += line;
+      continue;
     }
     size_t eq = content.find('=');
     if (in_drives && eq != std::string_view::npos && content.front() != ';') {
