@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (it == after.drives.end()) __builtin_trap();
     if (it->second == value) continue;
     const bool names_parent = value.rfind("..", 0) == 0 || value.find("/..") != std::string::npos;
-    if (value.front() == '/' || !names_parent || it->second.front() != '/')
-      __builtin_trap();
+    if (value.front() == '/' || !names_parent || it->second.front() != '/') __builtin_trap();
   }
   return 0;
 }

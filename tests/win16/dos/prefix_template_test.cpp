@@ -70,9 +70,9 @@ class PrefixTemplateTest : public ::testing::Test {
   }
   // Boots with the program in lib/, beside the template; the refusal, or
   // empty when it started.
-  std::string boot() {
+  std::string boot(const std::string &spelled = "") {
     win16::SystemConfig config;
-    config.prefix = prefix();
+    config.prefix = spelled.empty() ? prefix() : spelled;
     config.program_path = root_ + "/lib/program";
     try {
       win16::System::boot(std::make_unique<win16::backend::HeadlessBackend>(), std::move(config));
@@ -86,7 +86,7 @@ class PrefixTemplateTest : public ::testing::Test {
 };
 
 TEST_F(PrefixTemplateTest, ANewPrefixIsACopyOfTheTemplateWithItsDrivesStillFound) {
-  ASSERT_EQ(boot(), "");
+  ASSERT_EQ(boot(prefix() + "/"), "");
   EXPECT_EQ(read(prefix() + "/drive_c/WINDOWS/GUIDE.HLP"), "help text\n");
   EXPECT_EQ(mode(prefix() + "/drive_c/WINDOWS/GUIDE.HLP"), 0600u);
   EXPECT_EQ(mode(prefix()), 0700u);

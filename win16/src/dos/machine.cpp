@@ -91,12 +91,14 @@ void Machine::make_prefix(const std::string &program_folder) {
     if (auto trusted = dos::check_template_trusted(template_folder); !trusted.ok())
       throw StartRefused("will not start: " + trusted.error());
   }
-  std::filesystem::path parent = std::filesystem::path(prefix_).parent_path();
+  std::string folder = prefix_;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::filesystem::path parent = std::filesystem::path(folder).parent_path();
   if (!parent.empty()) dos::make_folders(parent.string(), 0700);
   // Only the run that made the folder fills it: a prefix that is there,
   // even half made by another copy starting at the same time, is never
   // touched.
-  if (mkdir(prefix_.c_str(), 0700) != 0 || template_folder.empty()) return;
+  if (mkdir(folder.c_str(), 0700) != 0 || template_folder.empty()) return;
   if (auto copied = dos::copy_prefix_template(template_folder, prefix_); !copied.ok())
     system_.trace().write("machine", {{"error", copied.error()}});
 }
