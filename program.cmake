@@ -16,3 +16,9 @@ target_link_libraries(orvanta PRIVATE orvanta_program win16_entry)
 # The exported procedures are C symbols of the program, as a module's
 # exports are.
 set_target_properties(orvanta PROPERTIES ENABLE_EXPORTS ON)
+# The executable lives in the package's library folder, which the layer
+# takes as the program's folder (where the player and the prefix template
+# are); bin/orvanta is a link to it.
+orvanta_install_private(orvanta)
+file(RELATIVE_PATH bin_to_program ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/orvanta/orvanta)
+orvanta_install_link(orvanta ${bin_to_program} ${CMAKE_INSTALL_BINDIR})

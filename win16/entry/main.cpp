@@ -3,6 +3,7 @@
 // line as Windows hands it (the arguments joined by single spaces).
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "backend/create.h"
@@ -17,6 +18,17 @@ namespace {
 std::string env(const char *name) {
   const char *v = std::getenv(name);
   return v ? v : "";
+}
+
+// The program's own file, links followed: a program started through a
+// link (bin/orvanta into the installation's library folder) keeps its
+// libraries beside the file itself, and a bare name found on PATH names no
+// folder at all.
+std::string program_file(const char *argv0) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && self.is_absolute()) return self.string();
+  return argv0 ? argv0 : "";
 }
 
 }  // namespace
@@ -38,7 +50,7 @@ int main(int argc, char **argv) {
 
   win16::SystemConfig config;
   config.trace_path = env("ORVANTA_TRACE");
-  config.program_path = argc > 0 ? argv[0] : "";
+  config.program_path = program_file(argc > 0 ? argv[0] : nullptr);
   config.program_resources = &win16_module_resources;
   win16::System *booted = nullptr;
   try {

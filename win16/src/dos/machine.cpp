@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "dos/machine_settings.h"
 #include "dos/mount_table.h"
 #include "dos/open_files.h"
+#include "dos/prefix_template.h"
 #include "system.h"
 #include "win16/kernel.h"
 
@@ -62,7 +64,9 @@ Machine::Machine(System &system)
       listings_(std::make_unique<dos::ListingCache>()),
       files_(std::make_unique<dos::OpenFiles>()) {
   prefix_ = system.config().prefix.empty() ? default_prefix() : system.config().prefix;
-  dos::make_folders(prefix_, 0700);
+  const std::string &program = system.config().program_path;
+  const std::string program_folder = std::filesystem::path(program).parent_path().string();
+  make_prefix(program_folder);
   // machine.ini says where the drives are, so it is read only from a prefix
   // that no one else can have written; and by its real path, so that a link
   // to it cannot be turned elsewhere once it has been checked.
@@ -75,9 +79,28 @@ Machine::Machine(System &system)
     if (auto loc = locate(dir); loc.ok() && loc->entry) refuse_untrusted(loc->host, what);
   }
   // The folder LoadLibrary searches last, as it finds it.
-  const std::string &program = system.config().program_path;
-  std::string program_folder = std::filesystem::path(program).parent_path().string();
   if (!program.empty() && !program_folder.empty()) refuse_untrusted(program_folder, "the program's folder");
+}
+
+void Machine::make_prefix(const std::string &program_folder) {
+  struct stat st {};
+  if (lstat(prefix_.c_str(), &st) == 0 || errno != ENOENT) return;
+  std::string template_folder;
+  if (!program_folder.empty()) {
+    template_folder = program_folder + "/" + std::string(dos::kPrefixTemplateName);
+    if (auto trusted = dos::check_template_trusted(template_folder); !trusted.ok())
+      throw StartRefused("will not start: " + trusted.error());
+  }
+  std::string folder = prefix_;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::filesystem::path parent = std::filesystem::path(folder).parent_path();
+  if (!parent.empty()) dos::make_folders(parent.string(), 0700);
+  // Only the run that made the folder fills it: a prefix that is there,
+  // even half made by another copy starting at the same time, is never
+  // touched.
+  if (mkdir(folder.c_str(), 0700) != 0 || template_folder.empty()) return;
+  if (auto copied = dos::copy_prefix_template(template_folder, prefix_); !copied.ok())
+    system_.trace().write("machine", {{"error", copied.error()}});
 }
 
 void Machine::refuse_untrusted(const std::string &folder, std::string_view what) const {

@@ -94,6 +94,9 @@ class Machine {
   dos_tm &local_time() { return local_time_; }
 
  private:
+  // Makes a missing prefix, from the template beside the program when the
+  // installation keeps one there.
+  void make_prefix(const std::string &program_folder);
   void load_settings();
   void make_windows_directories();
   // Throws StartRefused when others could change what is in the folder.

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The Debian package, in steps that share one folder:
+#   package_test.sh make OUT BUILD_DIR   makes it with cpack into OUT
+#   package_test.sh files OUT            its file list is package_files.txt
+#   package_test.sh control OUT VERSION  its name, version and dependencies
+#   package_test.sh install OUT          dpkg installs it into an empty root, the
+#                                        saver from there plays, and dpkg purges it
+#   package_test.sh lintian OUT          lintian finds no error (skipped without lintian)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+step=$1
+out=$2
+skip=77
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+deb() {
+  local found=("$out"/orvanta_*_"$(dpkg --print-architecture)".deb)
+  [ -e "${found[0]}" ] || fail "no package in $out"
+  echo "${found[0]}"
+}
+
+case $step in
+make)
+  mkdir -p "$out" && rm -f "$out"/orvanta_*.deb
+  cpack -G DEB --config "$3/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {
+    cat "$out/cpack.log"
+    fail "cpack failed"
+  }
+  deb >/dev/null
+  ;;
+files)
+  multiarch=$(gcc -print-multiarch)
+  # "./usr/bin/orvanta -> ..." from each line of the listing; folders left out.
+  dpkg-deb -c "$(deb)" | awk '$1 !~ /^d/ { $1=$2=$3=$4=$5=""; sub(/^ +\.\//, ""); print }' | sort >"$out/files"
+  grep -v '^#' "$here/package_files.txt" | sed "s/@MULTIARCH@/$multiarch/g" | sort >"$out/files.expected"
+  if ! diff -u "$out/files.expected" "$out/files"; then
+    fail "the package's files differ from package_files.txt (+ is in the package only, - is missing)"
+  fi
+  dpkg-deb -c "$(deb)" | awk '$2 != "root/root" { print; bad=1 } END { exit bad }' || fail "files not owned by root"
+  ;;
+control)
+  deb=$(deb)
+  [ "$(dpkg-deb -f "$deb" Package)" = orvanta ] || fail "the package is not named orvanta"
+  [ "$(dpkg-deb -f "$deb" Version)" = "$3" ] || fail "version $(dpkg-deb -f "$deb" Version), not $3"
+  [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "wrong architecture"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  echo "Depends: $depends"
+  for needed in libc6 libstdc++6 libfreetype6 libfontconfig1 libpng16-16 libgif7 fonts-liberation; do
+    [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] || fail "no dependency on $needed"
+  done
+  # Each dependency is a package of this system's archive, so that apt
+  # can pull it in.
+  for name in $(echo "$depends" | tr ',' '\n' | sed 's/(.*)//; s/|.*//' | tr -d ' '); do
+    apt-cache show "$name" >/dev/null 2>&1 || fail "apt knows no package $name"
+  done
+  ;;
+install)
+  # dpkg wants to be root; fakeroot lets a user install into a root of
+  # their own, which is all this needs.
+  run=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v fakeroot >/dev/null || {
+      echo "SKIP: installing with dpkg needs root or fakeroot"
+      exit $skip
+    }
+    run=(fakeroot)
+  fi
+  root=$out/root
+  rm -rf "$root" && mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+  touch "$root/var/lib/dpkg/status"
+  # Its dependencies are those of the host, which the root does not list.
+  dpkg=(dpkg --root="$root" --log=/dev/null --force-depends --force-script-chrootless)
+  "${run[@]}" "${dpkg[@]}" -i "$(deb)" >"$out/dpkg.log" 2>&1 || {
+    cat "$out/dpkg.log"
+    fail "dpkg could not install the package"
+  }
+  # The installed saver, relocated under the root, makes its first
+  # prefix and plays a sample.
+  home=$out/home
+  rm -rf "$home" && mkdir -p "$home"
+  printf 'wait 2000\nkey Space\n' >"$out/saver.script"
+  (cd "$home" && env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$home" ORVANTA_BACKEND=headless \
+    ORVANTA_SCRIPT="$out/saver.script" ORVANTA_TRACE="$home/trace" orvanta /s) || fail "the saver ended with $?"
+  grep -q '^[0-9]* sound play ' "$home/trace" || fail "the installed saver played nothing"
+  # Purged, since a removal keeps the configuration files (the autostart
+  # entry) as Debian means it to.
+  "${run[@]}" "${dpkg[@]}" -P orvanta >>"$out/dpkg.log" 2>&1 || {
+    cat "$out/dpkg.log"
+    fail "dpkg could not remove the package"
+  }
+  left=$(cd "$root" && find . -mindepth 1 -not -path ./var -not -path ./var/lib -not -path './var/lib/dpkg*')
+  [ -z "$left" ] || fail "left behind after removal: $left"
+  ;;
+lintian)
+  command -v lintian >/dev/null || {
+    echo "SKIP: lintian is not installed"
+    exit $skip
+  }
+  lintian --fail-on error --no-tag-display-limit "$(deb)" 2>&1 | grep -v 'root privileges is not recommended' || true
+  lintian --fail-on error "$(deb)" >/dev/null 2>&1 || fail "lintian found errors"
+  ;;
+*)
+  fail "no step $step"
+  ;;
+esac
