@@ -44,12 +44,12 @@ bool SaverLink::read() {
 
 void SaverLink::tell_window(Window window) { channel_.send({MessageKind::window, window}); }
 
-GrabState SaverLink::lock(Display *display, Window window, Cursor cursor) {
+GrabState SaverLink::lock(Display *display, Window window, Cursor cursor, bool hand_over_connection) {
   read();
   GrabState state = take_grabs(display, window, holder_, cursor);
   // The holder is closed now, whether or not the grabs were had.
   holder_ = None;
-  if (state.both()) channel_.send({MessageKind::locked, window}, ConnectionNumber(display));
+  if (state.both()) channel_.send({MessageKind::locked, window}, hand_over_connection ? ConnectionNumber(display) : -1);
   return state;
 }
 

@@ -29,7 +29,9 @@ class SaverLink {
   // them, and once both are held tells the guardian "locked", handing it a
   // copy of this connection so that the grabs outlive the saver until the
   // guardian has taken them back. window must be this connection's own.
-  GrabState lock(Display *display, Window window, Cursor cursor);
+  // hand_over_connection false keeps the copy back, only to measure what
+  // the copy is worth.
+  GrabState lock(Display *display, Window window, Cursor cursor, bool hand_over_connection = true);
   // Sent from the message loop, at least every kBeatPeriod.
   void beat();
   void unlocked();

@@ -76,12 +76,10 @@ int main(int argc, char **argv) {
     }
     if (!locked && now >= next_try) {
       guardian::GrabState state;
-      if (link && pass_connection) {
-        state = link->lock(d, w, None);
-      } else {
-        if (link) link->read();
+      if (link)
+        state = link->lock(d, w, None, pass_connection);
+      else
         state = guardian::take_grabs(d, w, None, None);
-      }
       locked = state.both();
       XSetWindowBackground(d, w, locked ? kLockedColour : kUnlockedColour);
       XClearWindow(d, w);
