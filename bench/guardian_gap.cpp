@@ -146,9 +146,10 @@ int main(int argc, char **argv) {
     longest_hang = std::max(longest_hang, duration<double, std::milli>(Clock::now() - t0).count());
   }
   if (hung)
-    std::printf("hung saver to a new one locked and answering (hang noticed after 3000 ms of silence): longest %.0f ms "
-              "over %d hangs\n",
-              longest_hang, hung);
+    std::printf(
+        "hung saver to a new one locked and answering (hang noticed after 3000 ms of silence): longest %.0f ms "
+        "over %d hangs\n",
+        longest_hang, hung);
   kill(guardian, SIGKILL);
   waitpid(guardian, nullptr, 0);
   if (pid > 0) kill(static_cast<pid_t>(pid), SIGKILL);

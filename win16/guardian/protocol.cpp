@@ -28,6 +28,11 @@ constexpr unsigned long kMaxXid = 0x1FFFFFFF;
 std::optional<unsigned long> parse_xid(std::string_view text) {
   if (text.size() < 3 || text.substr(0, 2) != "0x") return std::nullopt;
   text.remove_prefix(2);
+  // One spelling for each id, as format_message writes it: lower-case hex
+  // digits without leading zeros.
+  if (text.front() == '0') return std::nullopt;
+  for (char c : text)
+    if (c >= 'A' && c <= 'F') return std::nullopt;
   unsigned long value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;

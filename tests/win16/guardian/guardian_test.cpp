@@ -143,7 +143,7 @@ TEST_F(GuardianTest, BetweenSaversTheGuardianHoldsTheLock) {
 }
 
 TEST_F(GuardianTest, HungSaverIsEndedAndStartedAgain) {
-  start({"--hang-after", "700"});
+  start({"--hang-after", "1500"});
   long pid = wait_locked(1);
   // F9 stops the stand-in's loop, as a player stuck in a call would.
   ASSERT_TRUE(x->xdotool({"key", "F9"}));

@@ -36,6 +36,8 @@ TEST(GuardianProtocol, AnythingElseIsNoMessage) {
       "locked 0x6000zz",
       "locked  0x600001",
       "locked 0x-1",
+      "locked 0x0600001",  // one spelling for each id: no leading zeros
+      "locked 0x60000A",   // and lower-case digits
       "unlocked\n",
       "hello",
   };
