@@ -73,8 +73,13 @@ void Cover::handle(const XEvent &event) {
       XMoveResizeWindow(d, c.window, 0, 0, event.xconfigure.width, event.xconfigure.height);
     }
   }
-  if (event.type == MapNotify || event.type == ConfigureNotify || event.type == CirculateNotify ||
-      event.type == ReparentNotify)
+  // Any client may unmap another's window: the cover goes straight back.
+  if (event.type == UnmapNotify && shown_) {
+    for (auto &c : windows_)
+      if (event.xunmap.window == c.window) XMapRaised(d, c.window);
+  }
+  if (event.type == MapNotify || event.type == UnmapNotify || event.type == ConfigureNotify ||
+      event.type == CirculateNotify || event.type == ReparentNotify)
     restack();
 }
 

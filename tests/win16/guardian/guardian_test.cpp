@@ -176,7 +176,7 @@ TEST_F(GuardianTest, LockRefusedWhileAnotherClientHoldsTheKeyboardThenTaken) {
   unlock();
 }
 
-TEST_F(GuardianTest, AWindowMappedAboveTheLockIsPutBeneathIt) {
+TEST_F(GuardianTest, AnotherClientsWindowsCannotUncoverTheLock) {
   start();
   wait_locked(1);
   Display *d = x->display();
@@ -215,6 +215,40 @@ TEST_F(GuardianTest, AWindowMappedAboveTheLockIsPutBeneathIt) {
   EXPECT_EQ(middle(image), kSaverLocked);
   XDestroyWindow(d, w);
   XSync(d, False);
+
+  // Any client may unmap another's window; the cover comes back.
+  Window cover = None;
+  {
+    Window r, parent, *children = nullptr;
+    unsigned int n = 0;
+    XQueryTree(d, DefaultRootWindow(d), &r, &parent, &children, &n);
+    for (unsigned int i = 0; i < n; ++i) {
+      char *name = nullptr;
+      if (XFetchName(d, children[i], &name) && name) {
+        if (std::string(name) == "orvanta-guardian") cover = children[i];
+        XFree(name);
+      }
+    }
+    if (children) XFree(children);
+  }
+  ASSERT_NE(cover, None);
+  XUnmapWindow(d, cover);
+  XSync(d, False);
+  bool back = false;
+  for (auto deadline = std::chrono::steady_clock::now() + seconds(5);
+       !back && std::chrono::steady_clock::now() < deadline;) {
+    XWindowAttributes a;
+    back = XGetWindowAttributes(d, cover, &a) && a.map_state == IsViewable;
+    if (back) break;
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, 100);
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+    }
+  }
+  EXPECT_TRUE(back) << "the cover stayed unmapped";
+  expect_covered(shot("cover-unmapped"), "the cover unmapped by another client");
   unlock();
 }
 
