@@ -13,6 +13,16 @@ std::unique_ptr<GrabHolder> GrabHolder::open(const std::string &display) {
   return std::unique_ptr<GrabHolder>(new GrabHolder(std::move(connection), resource));
 }
 
+bool GrabHolder::alive() {
+  Display *d = connection_->display();
+  if (!connection_->read()) return false;
+  while (XPending(d) && !connection_->broken()) {
+    XEvent event;
+    XNextEvent(d, &event);
+  }
+  return !connection_->broken();
+}
+
 const GrabState &GrabHolder::take(Window window, XID previous, Cursor cursor) {
   Display *d = connection_->display();
   GrabState got = take_grabs(d, window, previous, cursor);

@@ -25,7 +25,8 @@ class GrabHolder {
   // first when it is not None (see take_grabs for what it must be).
   const GrabState &take(Window window, XID previous, Cursor cursor);
   // False once the server closed the connection (a saver took the grabs).
-  bool alive() { return connection_->read(); }
+  // What the grabs brought (keys, pointer motion) is read and dropped.
+  bool alive();
 
  private:
   GrabHolder(std::unique_ptr<XConnection> connection, XID resource)

@@ -90,6 +90,7 @@ void Guardian::start_child() {
 }
 
 void Guardian::on_message(Channel::Received &received) {
+  if (!child_) return;
   last_heard_ = Clock::now();
   heard_ = true;
   const Message &m = received.message;
