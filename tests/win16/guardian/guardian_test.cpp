@@ -44,12 +44,13 @@ class GuardianTest : public ::testing::Test {
     if (HasFailure()) std::fprintf(stderr, "guardian trace and screenshots in %s\n", dir.c_str());
   }
 
-  void start(std::vector<std::string> extra = {}) {
+  void start(std::vector<std::string> extra = {}, std::vector<std::string> saver_extra = {}) {
     std::vector<std::string> argv = {bin("orvanta-guardian"), "--trace", dir + "/trace"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     for (std::string a : {std::string("--"), bin("standin_saver"), std::string("--pid-file"), dir + "/pid",
                           std::string("--exit-code"), std::to_string(kExitCode)})
       argv.push_back(a);
+    argv.insert(argv.end(), saver_extra.begin(), saver_extra.end());
     trace = std::make_unique<test::TraceWatch>(dir + "/trace");
     guardian = std::make_unique<test::Program>(argv);
   }
@@ -123,6 +124,21 @@ TEST_F(GuardianTest, SigkillOfTheSaverKeepsTheLockAndTheNextSaverUnlocks) {
   auto image = shot("restarted");
   expect_covered(image, "after the kill");
   EXPECT_EQ(middle(image), kSaverLocked);
+  unlock();
+}
+
+TEST_F(GuardianTest, ASaverThatKeptItsConnectionBackHasNothingOfItsClosed) {
+  // Once the server has closed a dead saver's connection its ids may be
+  // another client's: the guardian must then ask for the grabs, not kill.
+  start({}, {"--no-connection"});
+  auto line = trace->wait_for("locked", 1, {"connection=\"not passed\""});
+  ASSERT_TRUE(line) << trace->text();
+  ASSERT_EQ(kill(static_cast<pid_t>(test::field_number(*line, "pid")), SIGKILL), 0);
+  auto took = trace->wait_for("grab", 1, {"why=\"saver ended\""});
+  ASSERT_TRUE(took) << trace->text();
+  EXPECT_NE(took->find("closed=\"none\""), std::string::npos) << *took;
+  ASSERT_TRUE(trace->wait_for("locked", 2)) << trace->text();
+  EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
   unlock();
 }
 
