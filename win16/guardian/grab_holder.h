@@ -20,6 +20,8 @@ class GrabHolder {
   // A resource of this connection: what a saver names to close it.
   XID resource() const { return resource_; }
   bool holds() const { return state_.both(); }
+  // Holds either grab: a saver must close it to take both.
+  bool holds_any() const { return state_.keyboard == GrabSuccess || state_.pointer == GrabSuccess; }
   const GrabState &state() const { return state_; }
   // Takes the grabs on window, closing the connection that owns previous
   // first when it is not None (see take_grabs for what it must be).

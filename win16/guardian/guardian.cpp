@@ -35,7 +35,11 @@ Guardian::Guardian(Options options, XConnection &connection, win16::Trace &trace
 bool Guardian::wants_grabs() const { return !unlocked_ && !saver_locked_ && !(holder_ && holder_->holds()); }
 
 void Guardian::take_grabs(const char *why) {
-  if (!holder_) holder_ = GrabHolder::open(options_.display);
+  if (!holder_) {
+    holder_ = GrabHolder::open(options_.display);
+    // A new connection may be given the ids of one that was closed.
+    told_holder_ = None;
+  }
   if (!holder_) {
     trace_.write("grab", {{"why", why}, {"error", "cannot open the display"}});
     next_retry_ = Clock::now() + kGrabRetry;
@@ -56,15 +60,23 @@ void Guardian::take_grabs(const char *why) {
                         {"keyboard", grab_status_name(state.keyboard)},
                         {"pointer", grab_status_name(state.pointer)},
                         {"closed", previous != None ? hex(previous) : std::string("none")}});
+  // A holder with one grab of the two stands in a saver's way as much as
+  // one with both: the saver is told to close it either way.
+  if (child_ && holder_->holds_any()) tell_holder();
   if (state.both()) {
     told_refused_ = false;
-    if (child_) channel_.send({MessageKind::holder, holder_->resource()});
   } else {
     if (!told_refused_) trace_.write("cannot lock", {{"reason", "another client holds the grabs"}});
     told_refused_ = true;
     next_retry_ = Clock::now() + kGrabRetry;
   }
   cover_.restack();
+}
+
+void Guardian::tell_holder() {
+  if (holder_->resource() == told_holder_) return;
+  told_holder_ = holder_->resource();
+  channel_.send({MessageKind::holder, told_holder_});
 }
 
 void Guardian::start_child() {
@@ -86,7 +98,8 @@ void Guardian::start_child() {
   child_started_ = last_heard_ = Clock::now();
   heard_ = hung_ = false;
   trace_.write("start", {{"pid", static_cast<long>(child_->pid())}});
-  if (holder_ && holder_->holds()) channel_.send({MessageKind::holder, holder_->resource()});
+  told_holder_ = None;
+  if (holder_ && holder_->holds_any()) tell_holder();
 }
 
 void Guardian::on_message(Channel::Received &received) {
@@ -106,7 +119,7 @@ void Guardian::on_message(Channel::Received &received) {
       if (unlocked_) break;
       // The saver took the grabs over by closing the holder; one still open
       // and holding means the saver cannot hold them, whatever it says.
-      if (holder_ && holder_->alive() && holder_->holds()) {
+      if (holder_ && holder_->alive() && holder_->holds_any()) {
         trace_.write("locked", {{"refused", "the guardian holds the grabs"}});
         break;
       }
