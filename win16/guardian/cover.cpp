@@ -62,7 +62,23 @@ void Cover::hide() {
 
 void Cover::keep_beneath(Window saver) {
   saver_ = saver;
+  if (saver == None) saver_top_ = None;
   restack();
+}
+
+bool Cover::saver_window_lost(const XEvent &event) const {
+  if (saver_top_ == None) return false;
+  Window gone = event.type == UnmapNotify     ? event.xunmap.window
+                : event.type == DestroyNotify ? event.xdestroywindow.window
+                                              : None;
+  if (gone != saver_top_) return false;
+  // The event may be older than the saver's answer to it: a window it has
+  // mapped again (and locked on again) is not lost.
+  auto previous = XSetErrorHandler(ignore_error);
+  XWindowAttributes a;
+  bool viewable = XGetWindowAttributes(connection_.display(), saver_top_, &a) && a.map_state == IsViewable;
+  XSetErrorHandler(previous);
+  return !viewable;
 }
 
 void Cover::handle(const XEvent &event) {
@@ -104,6 +120,7 @@ void Cover::restack() {
   auto previous = XSetErrorHandler(ignore_error);
   for (auto &c : windows_) {
     Window saver_top = saver_ != None ? top_level(saver_, c.root) : None;
+    if (saver_top != None) saver_top_ = saver_top;
     Window r, parent, *children = nullptr;
     unsigned int n = 0;
     if (!XQueryTree(d, c.root, &r, &parent, &children, &n)) continue;

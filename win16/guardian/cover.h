@@ -33,6 +33,9 @@ class Cover {
   void handle(const XEvent &event);
   // Puts the stacking right again if anything moved.
   void restack();
+  // The event is the saver's top-level window going out of sight (unmapped
+  // or destroyed, whoever did it): its grabs went with it.
+  bool saver_window_lost(const XEvent &event) const;
 
  private:
   struct ScreenCover {
@@ -45,6 +48,7 @@ class Cover {
   std::vector<ScreenCover> windows_;
   Cursor blank_cursor_ = None;
   Window saver_ = None;
+  Window saver_top_ = None;  // saver_'s top-level, as the last restack found it
   bool shown_ = false;
 };
 

@@ -205,7 +205,18 @@ void Guardian::drain_display() {
   while (!connection_.broken() && XPending(d)) {
     XEvent event;
     XNextEvent(d, &event);
-    if (!unlocked_) cover_.handle(event);
+    if (unlocked_) continue;
+    if (saver_locked_ && cover_.saver_window_lost(event)) {
+      // Any client may unmap or destroy another's window, and a grab ends
+      // with its window. The saver is alive and will lock again (its
+      // connection is not closed); until then the grabs are the guardian's.
+      trace_.write("saver window lost", {{"pid", child_ ? static_cast<long>(child_->pid()) : -1L}});
+      saver_connection_.reset();
+      saver_locked_ = false;
+      saver_window_ = None;
+      take_grabs("saver window lost");
+    }
+    cover_.handle(event);
   }
 }
 

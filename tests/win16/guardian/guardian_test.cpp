@@ -134,9 +134,11 @@ TEST_F(GuardianTest, ASaverThatKeptItsConnectionBackHasNothingOfItsClosed) {
   auto line = trace->wait_for("locked", 1, {"connection=\"not passed\""});
   ASSERT_TRUE(line) << trace->text();
   ASSERT_EQ(kill(static_cast<pid_t>(test::field_number(*line, "pid")), SIGKILL), 0);
-  auto took = trace->wait_for("grab", 1, {"why=\"saver ended\""});
+  // The grabs taken after the start's: as the saver's window went (the
+  // server destroys it with the connection) or as its death was seen.
+  auto took = trace->wait_for("grab", 2);
   ASSERT_TRUE(took) << trace->text();
-  EXPECT_NE(took->find("closed=\"none\""), std::string::npos) << *took;
+  EXPECT_NE(took->find("keyboard=\"held\" pointer=\"held\" closed=\"none\""), std::string::npos) << *took;
   ASSERT_TRUE(trace->wait_for("locked", 2)) << trace->text();
   EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
   unlock();
@@ -156,6 +158,60 @@ TEST_F(GuardianTest, BetweenSaversTheGuardianHoldsTheLock) {
   expect_covered(image, "no saver");
   EXPECT_EQ(middle(image), kBlack);
   EXPECT_FALSE(guardian->wait(std::chrono::milliseconds(0))) << "the guardian gave up the lock";
+}
+
+TEST_F(GuardianTest, KeysAndCloseRequestsLeaveTheLockUp) {
+  start();
+  wait_locked(1);
+  Display *d = x->display();
+  auto saver_window = [&] {
+    std::string text = trace->text();
+    size_t at = text.rfind(" window xid=\"");
+    return at == std::string::npos ? 0UL : std::strtoul(text.c_str() + at + 13, nullptr, 16);
+  };
+  auto delete_request = [&](Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XSync(d, False);
+  };
+  struct Case {
+    const char *what;
+    std::vector<std::string> xdotool;  // empty: a WM_DELETE_WINDOW message
+    bool window_taken = false;         // the saver's window goes, and with it its grabs
+  };
+  const Case cases[] = {
+      {"Alt+F4", {"key", "alt+F4"}}, {"Alt+Tab", {"key", "alt+Tab"}},        {"Ctrl+Esc", {"key", "ctrl+Escape"}},
+      {"WM_DELETE_WINDOW", {}},      {"windowunmap", {"windowunmap"}, true}, {"windowclose", {"windowclose"}, true},
+  };
+  int locks = 1;
+  for (const auto &c : cases) {
+    Window w = saver_window();
+    ASSERT_NE(w, 0UL) << c.what;
+    std::vector<std::string> args = c.xdotool;
+    if (c.window_taken) args.push_back(std::to_string(w));
+    if (args.empty())
+      delete_request(w);
+    else
+      EXPECT_TRUE(x->xdotool(args)) << c.what;
+    if (c.window_taken) {
+      // The guardian takes the grabs meanwhile only if it sees the window
+      // gone before the saver has it back: that is a race, not checked.
+      ASSERT_TRUE(trace->wait_for("locked", ++locks)) << c.what << ": the saver did not lock again\n" << trace->text();
+    }
+    EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed) << c.what;
+    auto image = shot(std::string("after-") + c.what);
+    expect_covered(image, c.what);
+    EXPECT_EQ(middle(image), kSaverLocked) << c.what;
+  }
+  // The same saver all along: none of it ended or restarted it.
+  EXPECT_FALSE(trace->wait_for("start", 2, {}, std::chrono::milliseconds(0))) << trace->text();
+  unlock();
 }
 
 TEST_F(GuardianTest, HungSaverIsEndedAndStartedAgain) {

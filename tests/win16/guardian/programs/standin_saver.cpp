@@ -49,19 +49,28 @@ int main(int argc, char **argv) {
     }
   }
   auto link = guardian::SaverLink::from_environment();
+  // Another client may destroy the window between two requests about it:
+  // Xlib's own handler would end the saver over that.
+  XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
   Display *d = XOpenDisplay(nullptr);
   if (!d) return 70;
   int screen = DefaultScreen(d);
   int width = DisplayWidth(d, screen), height = DisplayHeight(d, screen);
-  XSetWindowAttributes a{};
-  a.override_redirect = True;
-  a.background_pixel = kUnlockedColour;
-  a.event_mask = KeyPressMask | ExposureMask;
-  Window w = XCreateWindow(d, RootWindow(d, screen), width / 2 - 80, height / 2 - 60, 160, 120, 0, CopyFromParent,
-                           InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &a);
-  XMapRaised(d, w);
-  XSync(d, False);
-  if (link) link->tell_window(w);
+  // Another client may unmap or destroy the window: it is shown again, or
+  // made anew, and the lock taken again (its grabs went with it).
+  auto make_window = [&] {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = kUnlockedColour;
+    a.event_mask = KeyPressMask | ExposureMask | StructureNotifyMask;
+    Window made = XCreateWindow(d, RootWindow(d, screen), width / 2 - 80, height / 2 - 60, 160, 120, 0, CopyFromParent,
+                                InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &a);
+    XMapRaised(d, made);
+    XSync(d, False);
+    if (link) link->tell_window(made);
+    return made;
+  };
+  Window w = make_window();
 
   using Clock = std::chrono::steady_clock;
   bool locked = false;
@@ -89,6 +98,18 @@ int main(int argc, char **argv) {
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);
+      if (e.type == DestroyNotify && e.xdestroywindow.window == w) {
+        w = make_window();
+        locked = false;
+        next_try = Clock::now();
+      }
+      if (e.type == UnmapNotify && e.xunmap.window == w) {
+        XMapRaised(d, w);
+        XSync(d, False);
+        if (link) link->tell_window(w);
+        locked = false;
+        next_try = Clock::now();
+      }
       if (e.type != KeyPress) continue;
       char text[8];
       KeySym sym = NoSymbol;
@@ -105,8 +126,10 @@ int main(int argc, char **argv) {
           return exit_code;
         }
         typed.clear();
-      } else if (n > 0) {
-        typed.append(text, n);
+      } else if (sym == XK_Escape) {
+        typed.clear();
+      } else if (n == 1 && text[0] >= ' ' && text[0] < 0x7F) {
+        typed += text[0];
       }
     }
     // A guardian that is gone leaves this saver keeping the lock on its own.
