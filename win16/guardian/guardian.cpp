@@ -96,7 +96,7 @@ void Guardian::start_child() {
   channel_ = std::move(pair->guardian);
   child_.emplace(std::move(child.value()));
   child_started_ = last_heard_ = Clock::now();
-  heard_ = hung_ = false;
+  heard_ = hung_ = told_garbage_ = false;
   trace_.write("start", {{"pid", static_cast<long>(child_->pid())}});
   told_holder_ = None;
   if (holder_ && holder_->holds_any()) tell_holder();
@@ -145,9 +145,34 @@ void Guardian::on_message(Channel::Received &received) {
   }
 }
 
+void Guardian::read_channel() {
+  // A bounded number a turn: a saver that floods the socket cannot keep
+  // the guardian from seeing its death or its silence.
+  for (int i = 0; i < 64 && channel_.valid(); ++i) {
+    auto received = channel_.receive();
+    switch (received.state) {
+      case Channel::Received::State::nothing:
+        return;
+      case Channel::Received::State::closed:
+        channel_.close();
+        return;
+      case Channel::Received::State::garbage:
+        // Once a saver: the trace is not to grow with a flood.
+        if (!told_garbage_) trace_.write("message", {{"ignored", "not a message"}});
+        told_garbage_ = true;
+        break;
+      case Channel::Received::State::message:
+        on_message(received);
+        break;
+    }
+  }
+}
+
 void Guardian::on_child_ended() {
   auto end = child_->reap();
   if (!end) return;
+  // What it said before it ended counts: "unlocked" above all.
+  read_channel();
   long pid = child_->pid();
   if (end->signal)
     trace_.write("ended", {{"pid", pid}, {"signal", end->signal}});
@@ -251,8 +276,9 @@ int Guardian::run() {
     pollfd fds[4];
     int n = 0;
     fds[n++] = {connection_.fd(), POLLIN, 0};
-    int holder_at = -1, channel_at = -1, child_at = -1;
-    if (holder_) holder_at = n, fds[n++] = {holder_->fd(), POLLIN, 0};
+    int channel_at = -1, child_at = -1;
+    // The holder's descriptor wakes the loop when a saver closes it.
+    if (holder_) fds[n++] = {holder_->fd(), POLLIN, 0};
     if (channel_.valid()) channel_at = n, fds[n++] = {channel_.fd(), POLLIN, 0};
     if (child_) child_at = n, fds[n++] = {child_->pidfd(), POLLIN, 0};
     int timeout = -1;
@@ -261,22 +287,7 @@ int Guardian::run() {
       timeout = static_cast<int>(std::clamp<long long>(left, 0, 60000));
     }
     if (poll(fds, n, timeout) < 0) continue;
-    (void)holder_at;
-    if (channel_at >= 0 && fds[channel_at].revents) {
-      for (;;) {
-        auto received = channel_.receive();
-        if (received.state == Channel::Received::State::nothing) break;
-        if (received.state == Channel::Received::State::closed) {
-          channel_.close();
-          break;
-        }
-        if (received.state == Channel::Received::State::garbage) {
-          trace_.write("message", {{"ignored", "not a message"}});
-          continue;
-        }
-        on_message(received);
-      }
-    }
+    if (channel_at >= 0 && fds[channel_at].revents) read_channel();
     if (child_at >= 0 && fds[child_at].revents && child_) on_child_ended();
   }
   trace_.write("exit", {{"code", *exit_code_}});

@@ -30,6 +30,7 @@ class Guardian {
   void start_child();
   void take_grabs(const char *why);
   void tell_holder();
+  void read_channel();
   void on_message(Channel::Received &received);
   void on_child_ended();
   void on_hang();
@@ -64,7 +65,8 @@ class Guardian {
   std::chrono::milliseconds restart_delay_{0};
   Clock::time_point next_retry_{};
   bool told_refused_ = false;
-  XID told_holder_ = None;  // the holder the running saver was told of
+  XID told_holder_ = None;
+  bool told_garbage_ = false;  // the holder the running saver was told of
 };
 
 }  // namespace guardian
