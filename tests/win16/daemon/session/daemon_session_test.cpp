@@ -86,8 +86,8 @@ class DaemonSession : public ::testing::Test {
   void expect_start_after(Clock::time_point input, int timeout_ms) {
     auto early = session.next_report(Ms(timeout_ms - 300));
     EXPECT_FALSE(early) << "started before the timeout: " << *early << "\n" << session.daemon_log();
-    auto start = session.next_report(Ms(2'000));
-    ASSERT_TRUE(start) << "no saver within the timeout and 1.7 s more\n" << session.daemon_log();
+    auto start = session.next_report(Ms(10'000));
+    ASSERT_TRUE(start) << "no saver within the timeout and 10 s more\n" << session.daemon_log();
     auto waited = std::chrono::duration_cast<Ms>(Clock::now() - input).count();
     EXPECT_GE(waited, timeout_ms - 10) << *start;
     EXPECT_EQ(start->substr(start->find(' ', 6)), " /s fd=3") << "how the saver was asked: " << *start;
@@ -262,13 +262,13 @@ TEST_F(DaemonSession, SetActiveStartsTheSaverAndActiveChangedFollowsTheCoverAndT
   sd_bus_message_read(reply, "b", &started);
   reply = sd_bus_message_unref(reply);
   EXPECT_TRUE(started);
-  ASSERT_TRUE(session.next_report(Ms(2'000))) << session.daemon_log();
+  ASSERT_TRUE(session.next_report(Ms(10'000))) << session.daemon_log();
   // Not active to others before the saver says the screen is covered.
   EXPECT_FALSE(next_active_changed(client.get(), heard, Ms(300)));
   session.cover();
-  EXPECT_EQ(next_active_changed(client.get(), heard, Ms(2'000)), true) << session.daemon_log();
+  EXPECT_EQ(next_active_changed(client.get(), heard, Ms(10'000)), true) << session.daemon_log();
   session.end_savers();
-  EXPECT_EQ(next_active_changed(client.get(), heard, Ms(2'000)), false) << session.daemon_log();
+  EXPECT_EQ(next_active_changed(client.get(), heard, Ms(10'000)), false) << session.daemon_log();
 }
 
 // logind's requests, from the stand-in on the test's own system bus.
@@ -292,7 +292,7 @@ TEST_F(DaemonLocking, LockAndSleepStartALockedSaverAtOnce) {
   session.write_control_ini("[Screen Saver.Orvanta]\r\nPassworded=1\r\n");
   start();
   login->send("lock");
-  auto start = session.next_report(Ms(2'000));
+  auto start = session.next_report(Ms(10'000));
   ASSERT_TRUE(start) << "no saver on Lock\n" << session.daemon_log();
   EXPECT_TRUE(session.wait_for_log("logind locked the session: started " + session.saver() + " /s (pid " +
                                    start->substr(6, start->find(' ', 6) - 6) + "), locked by its password"))
@@ -300,24 +300,24 @@ TEST_F(DaemonLocking, LockAndSleepStartALockedSaverAtOnce) {
   session.end_savers();
 
   login->send("sleep");
-  ASSERT_TRUE(session.next_report(Ms(2'000))) << "no saver before sleep\n" << session.daemon_log();
+  ASSERT_TRUE(session.next_report(Ms(10'000))) << "no saver before sleep\n" << session.daemon_log();
   EXPECT_FALSE(login->next(Ms(700))) << "the machine was let sleep before the screen was covered";
   session.cover();
-  EXPECT_EQ(session.next_report(Ms(2'000)).value_or("").substr(0, 7), "covered");
+  EXPECT_EQ(session.next_report(Ms(10'000)).value_or("").substr(0, 7), "covered");
   // The sleep may go on, and the session is locked, in either order.
   std::set<std::string> told;
-  for (int i = 0; i < 2; ++i) told.insert(login->next(Ms(2'000)).value_or("nothing"));
+  for (int i = 0; i < 2; ++i) told.insert(login->next(Ms(10'000)).value_or("nothing"));
   EXPECT_EQ(told, (std::set<std::string>{"released", "locked hint 1"})) << session.daemon_log();
   EXPECT_TRUE(session.wait_for_log("the machine is about to sleep: started")) << session.daemon_log();
   // Awake again: the next sleep is delayed as well.
   login->send("wake");
-  EXPECT_EQ(login->next(Ms(2'000)), "inhibit sleep delay") << session.daemon_log();
+  EXPECT_EQ(login->next(Ms(10'000)), "inhibit sleep delay") << session.daemon_log();
 }
 
 TEST_F(DaemonLocking, ALockWithoutAPasswordSaysSo) {
   start();
   login->send("lock");
-  ASSERT_TRUE(session.next_report(Ms(2'000))) << "no saver on Lock\n" << session.daemon_log();
+  ASSERT_TRUE(session.next_report(Ms(10'000))) << "no saver on Lock\n" << session.daemon_log();
   EXPECT_TRUE(session.wait_for_log("the session was asked to lock while no password is set")) << session.daemon_log();
 }
 

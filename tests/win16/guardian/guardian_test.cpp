@@ -1,0 +1,327 @@
+// The guardian on a real X server with the stand-in saver: the lock holds
+// against a second client, through a SIGKILL of the saver and through a
+// saver that hangs, and ends with the saver's code once the password is
+// typed. Screenshots of the root window tell whether the desktop shows.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/x_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+constexpr uint32_t kDesktop = 0xC00000;  // what shows when nothing covers the screen
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kSaverLocked = 0x2040A0;
+constexpr uint32_t kSaverNotLocked = 0xE08020;
+constexpr int kExitCode = 7;
+
+std::string bin(const std::string &name) { return std::string(ORVANTA_BUILD_DIR) + "/bin/" + name; }
+
+class GuardianTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    x = test::XSession::start(why);
+    if (!x) GTEST_SKIP() << why;
+    char pattern[] = "/tmp/orvanta-guardian-XXXXXX";
+    dir = mkdtemp(pattern);
+    x->set_desktop(kDesktop);
+  }
+  void TearDown() override {
+    guardian.reset();
+    if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
+    if (HasFailure()) std::fprintf(stderr, "guardian trace and screenshots in %s\n", dir.c_str());
+  }
+
+  void start(std::vector<std::string> extra = {}, std::vector<std::string> saver_extra = {}) {
+    std::vector<std::string> argv = {bin("orvanta-guardian"), "--trace", dir + "/trace"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    for (std::string a : {std::string("--"), bin("standin_saver"), std::string("--pid-file"), dir + "/pid",
+                          std::string("--exit-code"), std::to_string(kExitCode)})
+      argv.push_back(a);
+    argv.insert(argv.end(), saver_extra.begin(), saver_extra.end());
+    trace = std::make_unique<test::TraceWatch>(dir + "/trace");
+    guardian = std::make_unique<test::Program>(argv);
+  }
+
+  // The saver's pid as the nth "locked" line tells it.
+  long wait_locked(int nth) {
+    auto line = trace->wait_for("locked", nth, {"connection=\"held\""});
+    EXPECT_TRUE(line) << "no saver locked (" << nth << ")\n" << trace->text();
+    return line ? test::field_number(*line, "pid") : -1;
+  }
+
+  test::PngImage shot(const std::string &name) {
+    auto image = x->screenshot(dir + "/" + name + ".png");
+    EXPECT_FALSE(image.empty()) << "no screenshot " << name;
+    return image;
+  }
+
+  // The corners show the cover (black) or the desktop; the middle shows the
+  // stand-in's window when one is up.
+  void expect_covered(const test::PngImage &image, const std::string &when) {
+    if (image.empty()) return;
+    for (auto [cx, cy] :
+         {std::pair{2, 2}, {image.width - 3, 2}, {2, image.height - 3}, {image.width - 3, image.height - 3}})
+      EXPECT_EQ(image.at(cx, cy), kBlack) << when << ": the desktop shows at " << cx << "," << cy;
+  }
+  uint32_t middle(const test::PngImage &image) {
+    return image.empty() ? 0xFFFFFFFF : image.at(image.width / 2, image.height / 2);
+  }
+
+  void unlock() {
+    EXPECT_TRUE(x->xdotool({"type", "--delay", "20", "secret"}));
+    EXPECT_TRUE(x->xdotool({"key", "Return"}));
+    auto code = guardian->wait(seconds(10));
+    ASSERT_TRUE(code) << "the guardian did not end after the password\n" << trace->text();
+    EXPECT_EQ(*code, kExitCode) << "the guardian ends with the saver's code";
+    EXPECT_EQ(x->try_grab_keyboard(), GrabSuccess) << "the keyboard is still held after the unlock";
+    EXPECT_EQ(x->try_grab_pointer(), GrabSuccess) << "the pointer is still held after the unlock";
+    auto after = shot("unlocked");
+    if (!after.empty()) EXPECT_EQ(after.at(2, 2), kDesktop) << "the cover is still up after the unlock";
+  }
+
+  std::unique_ptr<test::XSession> x;
+  std::string dir;
+  std::unique_ptr<test::TraceWatch> trace;
+  std::unique_ptr<test::Program> guardian;
+};
+
+TEST_F(GuardianTest, LockedSaverHoldsTheGrabsAndTheScreenIsCovered) {
+  start();
+  wait_locked(1);
+  EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
+  EXPECT_EQ(x->try_grab_pointer(), AlreadyGrabbed);
+  auto image = shot("locked");
+  expect_covered(image, "locked");
+  EXPECT_EQ(middle(image), kSaverLocked) << "the saver's window is not above the cover";
+  unlock();
+}
+
+TEST_F(GuardianTest, SigkillOfTheSaverKeepsTheLockAndTheNextSaverUnlocks) {
+  start();
+  long pid = wait_locked(1);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGKILL), 0);
+  auto took = trace->wait_for("grab", 1, {"why=\"saver ended\""});
+  ASSERT_TRUE(took) << trace->text();
+  // The dead saver's connection was closed inside the guardian's takeover.
+  EXPECT_NE(took->find("keyboard=\"held\" pointer=\"held\" closed=\"0x"), std::string::npos) << *took;
+  long second = wait_locked(2);
+  EXPECT_NE(second, pid) << "the saver was not started again";
+  EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
+  auto image = shot("restarted");
+  expect_covered(image, "after the kill");
+  EXPECT_EQ(middle(image), kSaverLocked);
+  unlock();
+}
+
+TEST_F(GuardianTest, ASaverThatKeptItsConnectionBackHasNothingOfItsClosed) {
+  // Once the server has closed a dead saver's connection its ids may be
+  // another client's: the guardian must then ask for the grabs, not kill.
+  start({}, {"--no-connection"});
+  auto line = trace->wait_for("locked", 1, {"connection=\"not passed\""});
+  ASSERT_TRUE(line) << trace->text();
+  ASSERT_EQ(kill(static_cast<pid_t>(test::field_number(*line, "pid")), SIGKILL), 0);
+  // The grabs taken after the start's: as the saver's window went (the
+  // server destroys it with the connection) or as its death was seen.
+  auto took = trace->wait_for("grab", 2);
+  ASSERT_TRUE(took) << trace->text();
+  EXPECT_NE(took->find("keyboard=\"held\" pointer=\"held\" closed=\"none\""), std::string::npos) << *took;
+  ASSERT_TRUE(trace->wait_for("locked", 2)) << trace->text();
+  EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
+  unlock();
+}
+
+TEST_F(GuardianTest, BetweenSaversTheGuardianHoldsTheLock) {
+  // A saver that never comes back (its command fails) leaves the guardian
+  // alone with the lock: it must hold it by itself.
+  std::vector<std::string> argv = {bin("orvanta-guardian"), "--trace", dir + "/trace", "--", "/bin/false"};
+  trace = std::make_unique<test::TraceWatch>(dir + "/trace");
+  guardian = std::make_unique<test::Program>(argv);
+  ASSERT_TRUE(trace->wait_for("ended", 3)) << trace->text();
+  EXPECT_TRUE(trace->wait_for("grab", 1, {"why=\"start\"", "keyboard=\"held\"", "pointer=\"held\""}));
+  EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
+  EXPECT_EQ(x->try_grab_pointer(), AlreadyGrabbed);
+  auto image = shot("alone");
+  expect_covered(image, "no saver");
+  EXPECT_EQ(middle(image), kBlack);
+  EXPECT_FALSE(guardian->wait(std::chrono::milliseconds(0))) << "the guardian gave up the lock";
+}
+
+TEST_F(GuardianTest, KeysAndCloseRequestsLeaveTheLockUp) {
+  start();
+  wait_locked(1);
+  Display *d = x->display();
+  auto saver_window = [&] {
+    std::string text = trace->text();
+    size_t at = text.rfind(" window xid=\"");
+    return at == std::string::npos ? 0UL : std::strtoul(text.c_str() + at + 13, nullptr, 16);
+  };
+  auto delete_request = [&](Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XSync(d, False);
+  };
+  struct Case {
+    const char *what;
+    std::vector<std::string> xdotool;  // empty: a WM_DELETE_WINDOW message
+    bool window_taken = false;         // the saver's window goes, and with it its grabs
+  };
+  const Case cases[] = {
+      {"Alt+F4", {"key", "alt+F4"}}, {"Alt+Tab", {"key", "alt+Tab"}},        {"Ctrl+Esc", {"key", "ctrl+Escape"}},
+      {"WM_DELETE_WINDOW", {}},      {"windowunmap", {"windowunmap"}, true}, {"windowclose", {"windowclose"}, true},
+  };
+  int locks = 1;
+  for (const auto &c : cases) {
+    Window w = saver_window();
+    ASSERT_NE(w, 0UL) << c.what;
+    std::vector<std::string> args = c.xdotool;
+    if (c.window_taken) args.push_back(std::to_string(w));
+    if (args.empty())
+      delete_request(w);
+    else
+      EXPECT_TRUE(x->xdotool(args)) << c.what;
+    if (c.window_taken) {
+      // The guardian takes the grabs meanwhile only if it sees the window
+      // gone before the saver has it back: that is a race, not checked.
+      ASSERT_TRUE(trace->wait_for("locked", ++locks)) << c.what << ": the saver did not lock again\n" << trace->text();
+    }
+    EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed) << c.what;
+    auto image = shot(std::string("after-") + c.what);
+    expect_covered(image, c.what);
+    EXPECT_EQ(middle(image), kSaverLocked) << c.what;
+  }
+  // The same saver all along: none of it ended or restarted it.
+  EXPECT_FALSE(trace->wait_for("start", 2, {}, std::chrono::milliseconds(0))) << trace->text();
+  unlock();
+}
+
+TEST_F(GuardianTest, HungSaverIsEndedAndStartedAgain) {
+  start({"--hang-after", "1500"});
+  long pid = wait_locked(1);
+  // F9 stops the stand-in's loop, as a player stuck in a call would.
+  ASSERT_TRUE(x->xdotool({"key", "F9"}));
+  auto hung = trace->wait_for("hung", 1, {"pid=" + std::to_string(pid)});
+  ASSERT_TRUE(hung) << trace->text();
+  EXPECT_TRUE(trace->wait_for("ended", 1, {"pid=" + std::to_string(pid), "signal=9"})) << trace->text();
+  EXPECT_TRUE(trace->wait_for("grab", 1, {"why=\"saver hung\"", "keyboard=\"held\"", "closed=\"0x"})) << trace->text();
+  long second = wait_locked(2);
+  EXPECT_NE(second, pid);
+  expect_covered(shot("after-hang"), "after the hang");
+  unlock();
+}
+
+TEST_F(GuardianTest, LockRefusedWhileAnotherClientHoldsTheKeyboardThenTaken) {
+  Display *d = x->display();
+  ASSERT_EQ(XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+  XSync(d, False);
+  start();
+  ASSERT_TRUE(trace->wait_for("cannot lock", 1, {"reason=\"another client holds the grabs\""})) << trace->text();
+  ASSERT_TRUE(trace->wait_for("window", 1));
+  // The stand-in shows that it could not lock; the cover is up all the same.
+  auto image = shot("refused");
+  expect_covered(image, "refused");
+  EXPECT_EQ(middle(image), kSaverNotLocked);
+  XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+  wait_locked(1);
+  EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
+  EXPECT_EQ(middle(shot("taken")), kSaverLocked);
+  unlock();
+}
+
+TEST_F(GuardianTest, AnotherClientsWindowsCannotUncoverTheLock) {
+  start();
+  wait_locked(1);
+  Display *d = x->display();
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = 0xFFFFFF;
+  Window w = XCreateWindow(d, DefaultRootWindow(d), 0, 0, x->width(), x->height(), 0, CopyFromParent, InputOutput,
+                           CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  XMapRaised(d, w);
+  XSync(d, False);
+  // The guardian restacks when it sees the map: wait, bounded, until the
+  // saver's window and the cover are above it again.
+  auto on_top = [&] {
+    Window r, parent, *children = nullptr;
+    unsigned int n = 0;
+    XQueryTree(d, DefaultRootWindow(d), &r, &parent, &children, &n);
+    bool below = false;
+    for (unsigned int i = 0; i + 2 < n && !below; ++i) below = children[i] == w;
+    if (children) XFree(children);
+    return below;
+  };
+  bool moved = false;
+  for (auto deadline = std::chrono::steady_clock::now() + seconds(5);
+       !(moved = on_top()) && std::chrono::steady_clock::now() < deadline;) {
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, 100);
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+    }
+  }
+  EXPECT_TRUE(moved) << "the window mapped above the lock stayed on top";
+  auto image = shot("window-above");
+  expect_covered(image, "a window mapped above");
+  EXPECT_EQ(middle(image), kSaverLocked);
+  XDestroyWindow(d, w);
+  XSync(d, False);
+
+  // Any client may unmap another's window; the cover comes back.
+  Window cover = None;
+  {
+    Window r, parent, *children = nullptr;
+    unsigned int n = 0;
+    XQueryTree(d, DefaultRootWindow(d), &r, &parent, &children, &n);
+    for (unsigned int i = 0; i < n; ++i) {
+      char *name = nullptr;
+      if (XFetchName(d, children[i], &name) && name) {
+        if (std::string(name) == "orvanta-guardian") cover = children[i];
+        XFree(name);
+      }
+    }
+    if (children) XFree(children);
+  }
+  ASSERT_NE(cover, None);
+  XUnmapWindow(d, cover);
+  XSync(d, False);
+  bool back = false;
+  for (auto deadline = std::chrono::steady_clock::now() + seconds(5);
+       !back && std::chrono::steady_clock::now() < deadline;) {
+    XWindowAttributes a;
+    back = XGetWindowAttributes(d, cover, &a) && a.map_state == IsViewable;
+    if (back) break;
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, 100);
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+    }
+  }
+  EXPECT_TRUE(back) << "the cover stayed unmapped";
+  expect_covered(shot("cover-unmapped"), "the cover unmapped by another client");
+  unlock();
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include "x_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int remaining_ms(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+bool on_path(const char *program) {
+  const char *path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+Program::Program(const std::vector<std::string> &argv) {
+  std::vector<char *> args;
+  for (const auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+  args.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ == 0) {
+    setpgid(0, 0);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  if (pid_ > 0) {
+    setpgid(pid_, pid_);
+    pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  }
+}
+
+Program::~Program() {
+  if (pid_ <= 0) return;
+  // The whole group: a guardian's saver goes with it.
+  kill(-pid_, SIGKILL);
+  if (!reaped_) waitpid(pid_, nullptr, 0);
+  if (pidfd_ >= 0) close(pidfd_);
+}
+
+std::optional<int> Program::wait(std::chrono::milliseconds timeout) {
+  if (pid_ <= 0 || reaped_) return std::nullopt;
+  pollfd p{pidfd_, POLLIN, 0};
+  if (poll(&p, 1, static_cast<int>(timeout.count())) != 1) return std::nullopt;
+  int status = 0;
+  if (waitpid(pid_, &status, 0) != pid_) return std::nullopt;
+  reaped_ = true;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::unique_ptr<XSession> XSession::start(std::string &why, int width, int height) {
+  if (!on_path("Xvfb")) {
+    why = "Xvfb is not installed (scripts/install-deps installs it)";
+    return nullptr;
+  }
+  int fds[2];
+  if (pipe(fds) != 0) {
+    why = "no pipe";
+    return nullptr;
+  }
+  std::unique_ptr<XSession> session(new XSession);
+  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  // -displayfd: the server takes the first free display number and says
+  // which, so that tests running side by side never share one.
+  int keep = fcntl(fds[1], F_DUPFD, 10);
+  session->server_ = std::make_unique<Program>(std::vector<std::string>{
+      "sh", "-c",
+      "exec Xvfb -displayfd " + std::to_string(keep) + " -screen 0 " + screen + " -nolisten tcp -noreset 2>/dev/null"});
+  close(fds[1]);
+  close(keep);
+  std::string number;
+  auto deadline = Clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, remaining_ms(deadline)) != 1) break;
+    char c;
+    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  if (number.empty()) {
+    why = "Xvfb did not start";
+    return nullptr;
+  }
+  session->name_ = ":" + number;
+  setenv("DISPLAY", session->name_.c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  session->display_ = XOpenDisplay(session->name_.c_str());
+  if (!session->display_) {
+    why = "cannot connect to Xvfb on " + session->name_;
+    return nullptr;
+  }
+  session->width_ = width;
+  session->height_ = height;
+  return session;
+}
+
+XSession::~XSession() {
+  if (display_) XCloseDisplay(display_);
+}
+
+void XSession::set_desktop(unsigned long colour) {
+  Window root = DefaultRootWindow(display_);
+  XSetWindowBackground(display_, root, colour);
+  XClearWindow(display_, root);
+  XSync(display_, False);
+}
+
+int XSession::try_grab_keyboard() {
+  int status = XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (status == GrabSuccess) XUngrabKeyboard(display_, CurrentTime);
+  XSync(display_, False);
+  return status;
+}
+
+int XSession::try_grab_pointer() {
+  int status = XGrabPointer(display_, DefaultRootWindow(display_), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                            None, None, CurrentTime);
+  if (status == GrabSuccess) XUngrabPointer(display_, CurrentTime);
+  XSync(display_, False);
+  return status;
+}
+
+PngImage XSession::screenshot(const std::string &path) {
+  std::string command = "import -display " + name_ + " -window root png24:" + path + " 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return {};
+  return read_png(path);
+}
+
+bool XSession::xdotool(const std::vector<std::string> &args) {
+  std::string command = "xdotool";
+  for (const auto &a : args) command += " '" + a + "'";
+  return std::system(command.c_str()) == 0;
+}
+
+TraceWatch::TraceWatch(std::string path) : path_(std::move(path)) {
+  std::ofstream(path_, std::ios::app);
+  inotify_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (inotify_ >= 0) inotify_add_watch(inotify_, path_.c_str(), IN_MODIFY);
+}
+
+TraceWatch::~TraceWatch() {
+  if (inotify_ >= 0) close(inotify_);
+}
+
+std::string TraceWatch::text() const {
+  std::ifstream in(path_);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int TraceWatch::count(const std::string &event, const std::vector<std::string> &fields, std::string *nth_line,
+                      int nth) const {
+  std::stringstream lines(text());
+  int found = 0;
+  for (std::string line; std::getline(lines, line);) {
+    size_t space = line.find(' ');
+    if (space == std::string::npos || line.compare(space + 1, event.size(), event) != 0) continue;
+    bool all = true;
+    for (const auto &f : fields) all = all && line.find(" " + f) != std::string::npos;
+    if (!all) continue;
+    if (++found == nth && nth_line) *nth_line = line;
+  }
+  return found;
+}
+
+std::optional<std::string> TraceWatch::wait_for(const std::string &event, int nth, std::vector<std::string> fields,
+                                                std::chrono::milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  for (;;) {
+    std::string line;
+    if (count(event, fields, &line, nth) >= nth) return line;
+    if (Clock::now() >= deadline) return std::nullopt;
+    // Woken by the next write; the bound keeps a lost notice from costing
+    // more than a moment.
+    pollfd p{inotify_, POLLIN, 0};
+    poll(&p, 1, std::min(remaining_ms(deadline), 200));
+    char buffer[4096];
+    while (inotify_ >= 0 && read(inotify_, buffer, sizeof buffer) > 0) {
+    }
+  }
+}
+
+long field_number(const std::string &line, const std::string &name) {
+  size_t at = line.find(" " + name + "=");
+  if (at == std::string::npos) return -1;
+  return std::strtol(line.c_str() + at + name.size() + 2, nullptr, 10);
+}
+
+}  // namespace test

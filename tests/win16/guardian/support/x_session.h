@@ -1,0 +1,87 @@
+// What the guardian's tests stand on: an X server of their own (Xvfb on a
+// display number it picks itself), programs run on it and ended with the
+// test, the guardian's trace read as it grows, screenshots of the root
+// window, and a second client that tries to grab.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/png_reader.h"
+
+namespace test {
+
+// A program run in a process group of its own, killed and reaped with it.
+class Program {
+ public:
+  explicit Program(const std::vector<std::string> &argv);
+  ~Program();
+  Program(const Program &) = delete;
+  Program &operator=(const Program &) = delete;
+  pid_t pid() const { return pid_; }
+  // The exit code (128 plus the signal), once it ends within timeout.
+  std::optional<int> wait(std::chrono::milliseconds timeout);
+
+ private:
+  pid_t pid_ = -1;
+  int pidfd_ = -1;
+  bool reaped_ = false;
+};
+
+class XSession {
+ public:
+  // Empty (with why) when no X server can run here.
+  static std::unique_ptr<XSession> start(std::string &why, int width = 320, int height = 240);
+  ~XSession();
+
+  const std::string &display_name() const { return name_; }
+  Display *display() const { return display_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Paints the desktop behind everything a colour the cover is not.
+  void set_desktop(unsigned long colour);
+  // What a second client gets when it asks for the keyboard (or pointer)
+  // grab; a grab it gets is let go at once.
+  int try_grab_keyboard();
+  int try_grab_pointer();
+  // The root window as import saw it; empty if import failed.
+  PngImage screenshot(const std::string &path);
+  // Runs xdotool with these arguments; true when it succeeded.
+  bool xdotool(const std::vector<std::string> &args);
+
+ private:
+  XSession() = default;
+  std::unique_ptr<Program> server_;
+  std::string name_;
+  Display *display_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+// The guardian's trace as it grows: waits, bounded, for its lines.
+class TraceWatch {
+ public:
+  explicit TraceWatch(std::string path);
+  ~TraceWatch();
+  // The nth line (from 1) whose event starts with event and that holds
+  // every one of fields ("name=value"), once written within timeout.
+  std::optional<std::string> wait_for(const std::string &event, int nth = 1, std::vector<std::string> fields = {},
+                                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  std::string text() const;
+
+ private:
+  int count(const std::string &event, const std::vector<std::string> &fields, std::string *nth_line, int nth) const;
+  std::string path_;
+  int inotify_ = -1;
+};
+
+// The number in a "pid=N" field of a trace line.
+long field_number(const std::string &line, const std::string &name);
+
+}  // namespace test

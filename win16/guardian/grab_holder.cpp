@@ -1,0 +1,36 @@
+#include "guardian/grab_holder.h"
+
+namespace guardian {
+
+std::unique_ptr<GrabHolder> GrabHolder::open(const std::string &display) {
+  auto connection = XConnection::open(display);
+  if (!connection) return nullptr;
+  Display *d = connection->display();
+  XSetWindowAttributes attributes{};
+  Window resource =
+      XCreateWindow(d, DefaultRootWindow(d), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
+  XSync(d, False);
+  return std::unique_ptr<GrabHolder>(new GrabHolder(std::move(connection), resource));
+}
+
+bool GrabHolder::alive() {
+  Display *d = connection_->display();
+  if (!connection_->read()) return false;
+  while (XPending(d) && !connection_->broken()) {
+    XEvent event;
+    XNextEvent(d, &event);
+  }
+  return !connection_->broken();
+}
+
+const GrabState &GrabHolder::take(Window window, XID previous, Cursor cursor) {
+  Display *d = connection_->display();
+  GrabState got = take_grabs(d, window, previous, cursor);
+  // A device already held stays held: a grab asked for again is granted.
+  if (state_.keyboard == GrabSuccess && got.keyboard != GrabSuccess) got.keyboard = state_.keyboard;
+  if (state_.pointer == GrabSuccess && got.pointer != GrabSuccess) got.pointer = state_.pointer;
+  state_ = got;
+  return state_;
+}
+
+}  // namespace guardian

@@ -1,0 +1,297 @@
+#include "guardian/guardian.h"
+
+#include <poll.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace guardian {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// How often a refused grab is asked for again.
+constexpr milliseconds kGrabRetry{50};
+// A saver that dies before it said anything is started again after a
+// growing pause, up to the longest, so that one that cannot start does not
+// take the machine's whole time; the screen stays locked meanwhile. One that
+// ran is started again at once.
+constexpr milliseconds kFirstPause{100};
+constexpr milliseconds kLongestPause{2000};
+
+std::string hex(unsigned long xid) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "0x%lx", xid);
+  return buffer;
+}
+
+}  // namespace
+
+Guardian::Guardian(Options options, XConnection &connection, win16::Trace &trace)
+    : options_(std::move(options)), connection_(connection), trace_(trace), cover_(connection) {}
+
+bool Guardian::wants_grabs() const { return !unlocked_ && !saver_locked_ && !(holder_ && holder_->holds()); }
+
+void Guardian::take_grabs(const char *why) {
+  if (!holder_) {
+    holder_ = GrabHolder::open(options_.display);
+    // A new connection may be given the ids of one that was closed.
+    told_holder_ = None;
+  }
+  if (!holder_) {
+    trace_.write("grab", {{"why", why}, {"error", "cannot open the display"}});
+    next_retry_ = Clock::now() + kGrabRetry;
+    return;
+  }
+  // The saver's connection may be closed only while its copy is held here:
+  // then its grabs pass to the holder with no gap. Without the copy the
+  // server has freed them already and the resource may name someone else.
+  XID previous = saver_connection_ ? saver_resource_ : None;
+  // A saver that is gone or going shows nothing worth keeping on top.
+  if (!child_ || hung_) saver_window_ = None;
+  cover_.keep_beneath(saver_window_);
+  const GrabState &state = holder_->take(cover_.grab_window(), previous, cover_.blank_cursor());
+  saver_connection_.reset();
+  saver_resource_ = None;
+  saver_locked_ = false;
+  trace_.write("grab", {{"why", why},
+                        {"keyboard", grab_status_name(state.keyboard)},
+                        {"pointer", grab_status_name(state.pointer)},
+                        {"closed", previous != None ? hex(previous) : std::string("none")}});
+  // A holder with one grab of the two stands in a saver's way as much as
+  // one with both: the saver is told to close it either way.
+  if (child_ && holder_->holds_any()) tell_holder();
+  if (state.both()) {
+    told_refused_ = false;
+  } else {
+    if (!told_refused_) trace_.write("cannot lock", {{"reason", "another client holds the grabs"}});
+    told_refused_ = true;
+    next_retry_ = Clock::now() + kGrabRetry;
+  }
+  cover_.restack();
+}
+
+void Guardian::tell_holder() {
+  if (holder_->resource() == told_holder_) return;
+  told_holder_ = holder_->resource();
+  channel_.send({MessageKind::holder, told_holder_});
+}
+
+void Guardian::start_child() {
+  restart_at_.reset();
+  auto pair = Channel::make_pair();
+  if (!pair) {
+    trace_.write("start", {{"error", "socketpair failed"}});
+    restart_at_ = Clock::now() + kLongestPause;
+    return;
+  }
+  auto child = ChildProcess::start(options_.command, pair->child.get());
+  if (!child) {
+    trace_.write("start", {{"error", child.error()}});
+    restart_at_ = Clock::now() + kLongestPause;
+    return;
+  }
+  channel_ = std::move(pair->guardian);
+  child_.emplace(std::move(child.value()));
+  child_started_ = last_heard_ = Clock::now();
+  heard_ = hung_ = told_garbage_ = false;
+  trace_.write("start", {{"pid", static_cast<long>(child_->pid())}});
+  told_holder_ = None;
+  if (holder_ && holder_->holds_any()) tell_holder();
+}
+
+void Guardian::on_message(Channel::Received &received) {
+  if (!child_) return;
+  last_heard_ = Clock::now();
+  heard_ = true;
+  const Message &m = received.message;
+  switch (m.kind) {
+    case MessageKind::beat:
+      break;
+    case MessageKind::window:
+      saver_window_ = m.xid;
+      trace_.write("window", {{"xid", hex(m.xid)}});
+      if (!unlocked_) cover_.keep_beneath(saver_window_);
+      break;
+    case MessageKind::locked:
+      if (unlocked_) break;
+      // The saver took the grabs over by closing the holder; one still open
+      // and holding means the saver cannot hold them, whatever it says.
+      if (holder_ && holder_->alive() && holder_->holds_any()) {
+        trace_.write("locked", {{"refused", "the guardian holds the grabs"}});
+        break;
+      }
+      holder_.reset();
+      saver_locked_ = true;
+      saver_resource_ = m.xid;
+      saver_connection_ = std::move(received.fd);
+      trace_.write("locked", {{"pid", static_cast<long>(child_->pid())},
+                              {"xid", hex(m.xid)},
+                              {"connection", saver_connection_ ? "held" : "not passed"}});
+      if (saver_window_ != None) cover_.keep_beneath(saver_window_);
+      break;
+    case MessageKind::unlocked:
+      unlocked_ = true;
+      holder_.reset();
+      saver_connection_.reset();
+      cover_.hide();
+      trace_.write("unlocked", {{"pid", static_cast<long>(child_->pid())}});
+      break;
+    case MessageKind::holder:
+      trace_.write("message", {{"ignored", "holder"}});
+      break;
+  }
+}
+
+void Guardian::read_channel() {
+  // A bounded number a turn: a saver that floods the socket cannot keep
+  // the guardian from seeing its death or its silence.
+  for (int i = 0; i < 64 && channel_.valid(); ++i) {
+    auto received = channel_.receive();
+    switch (received.state) {
+      case Channel::Received::State::nothing:
+        return;
+      case Channel::Received::State::closed:
+        channel_.close();
+        return;
+      case Channel::Received::State::garbage:
+        // Once a saver: the trace is not to grow with a flood.
+        if (!told_garbage_) trace_.write("message", {{"ignored", "not a message"}});
+        told_garbage_ = true;
+        break;
+      case Channel::Received::State::message:
+        on_message(received);
+        break;
+    }
+  }
+}
+
+void Guardian::on_child_ended() {
+  auto end = child_->reap();
+  if (!end) return;
+  // What it said before it ended counts: "unlocked" above all.
+  read_channel();
+  long pid = child_->pid();
+  if (end->signal)
+    trace_.write("ended", {{"pid", pid}, {"signal", end->signal}});
+  else
+    trace_.write("ended", {{"pid", pid}, {"code", end->code}});
+  bool answered = heard_;
+  child_.reset();
+  saver_window_ = None;
+  channel_.close();
+  if (unlocked_) {
+    exit_code_ = end->signal ? 128 + end->signal : end->code;
+    return;
+  }
+  if (!(holder_ && holder_->holds())) take_grabs("saver ended");
+  if (!answered) {
+    restart_delay_ = std::min(kLongestPause, std::max(kFirstPause, restart_delay_ * 2));
+  } else {
+    restart_delay_ = milliseconds{0};
+  }
+  restart_at_ = Clock::now() + restart_delay_;
+}
+
+void Guardian::on_hang() {
+  hung_ = true;
+  auto silent = std::chrono::duration_cast<milliseconds>(Clock::now() - last_heard_).count();
+  trace_.write("hung", {{"pid", static_cast<long>(child_->pid())}, {"silent", static_cast<long>(silent)}});
+  // The grabs first, then the end: the hung saver's own connection is
+  // closed inside the takeover, so no one else can step in between.
+  take_grabs("saver hung");
+  child_->kill();
+}
+
+std::optional<Guardian::Clock::time_point> Guardian::next_deadline() const {
+  std::optional<Clock::time_point> at;
+  auto earliest = [&](Clock::time_point t) { at = at ? std::min(*at, t) : t; };
+  if (child_ && !unlocked_ && !hung_)
+    earliest(last_heard_ + milliseconds(heard_ ? options_.hang_after_ms : options_.start_grace_ms));
+  if (wants_grabs()) earliest(next_retry_);
+  if (!child_ && restart_at_) earliest(*restart_at_);
+  return at;
+}
+
+void Guardian::handle_deadlines() {
+  auto now = Clock::now();
+  if (child_ && !unlocked_ && !hung_ &&
+      now >= last_heard_ + milliseconds(heard_ ? options_.hang_after_ms : options_.start_grace_ms))
+    on_hang();
+  if (wants_grabs() && now >= next_retry_) take_grabs("retry");
+  if (!child_ && restart_at_ && now >= *restart_at_) start_child();
+}
+
+void Guardian::drain_display() {
+  Display *d = connection_.display();
+  connection_.read();
+  while (!connection_.broken() && XPending(d)) {
+    XEvent event;
+    XNextEvent(d, &event);
+    if (unlocked_) continue;
+    if (saver_locked_ && cover_.saver_window_lost(event)) {
+      // Any client may unmap or destroy another's window, and a grab ends
+      // with its window. The saver is alive and will lock again (its
+      // connection is not closed); until then the grabs are the guardian's.
+      trace_.write("saver window lost", {{"pid", child_ ? static_cast<long>(child_->pid()) : -1L}});
+      saver_connection_.reset();
+      saver_locked_ = false;
+      saver_window_ = None;
+      take_grabs("saver window lost");
+    }
+    cover_.handle(event);
+  }
+}
+
+int Guardian::run() {
+  signal(SIGPIPE, SIG_IGN);
+  if (const char *wayland = getenv("WAYLAND_DISPLAY"); wayland && *wayland) {
+    // Through XWayland the grabs hold only against X clients.
+    trace_.write("cannot lock", {{"reason", "a Wayland desktop"}});
+    std::fprintf(stderr, "orvanta-guardian: on a Wayland desktop the screen cannot be locked\n");
+  }
+  cover_.show();
+  trace_.write("cover", {{"screens", ScreenCount(connection_.display())}});
+  take_grabs("start");
+  start_child();
+  while (!exit_code_) {
+    drain_display();
+    if (connection_.broken()) {
+      trace_.write("exit", {{"error", "the display connection was lost"}});
+      return 1;
+    }
+    if (holder_ && !holder_->alive()) {
+      // A saver closed it to take the grabs over: its "locked" follows at
+      // once, so the grabs are asked for again only if it does not come.
+      trace_.write("holder closed", {});
+      holder_.reset();
+      next_retry_ = Clock::now() + kGrabRetry;
+    }
+    handle_deadlines();
+    if (exit_code_) break;
+    XFlush(connection_.display());
+
+    pollfd fds[4];
+    int n = 0;
+    fds[n++] = {connection_.fd(), POLLIN, 0};
+    int channel_at = -1, child_at = -1;
+    // The holder's descriptor wakes the loop when a saver closes it.
+    if (holder_) fds[n++] = {holder_->fd(), POLLIN, 0};
+    if (channel_.valid()) channel_at = n, fds[n++] = {channel_.fd(), POLLIN, 0};
+    if (child_) child_at = n, fds[n++] = {child_->pidfd(), POLLIN, 0};
+    int timeout = -1;
+    if (auto at = next_deadline()) {
+      auto left = std::chrono::ceil<milliseconds>(*at - Clock::now()).count();
+      timeout = static_cast<int>(std::clamp<long long>(left, 0, 60000));
+    }
+    if (poll(fds, n, timeout) < 0) continue;
+    if (channel_at >= 0 && fds[channel_at].revents) read_channel();
+    if (child_at >= 0 && fds[child_at].revents && child_) on_child_ended();
+  }
+  trace_.write("exit", {{"code", *exit_code_}});
+  return *exit_code_;
+}
+
+}  // namespace guardian

@@ -1,0 +1,72 @@
+// The guardian's run: the cover up before the saver starts, the grabs held
+// whenever the saver does not hold them, and the saver started again when
+// it dies or stops answering, until it says the password was typed.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "common/trace.h"
+#include "guardian/channel.h"
+#include "guardian/child_process.h"
+#include "guardian/cover.h"
+#include "guardian/grab_holder.h"
+#include "guardian/options.h"
+#include "guardian/x_connection.h"
+
+namespace guardian {
+
+class Guardian {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  Guardian(Options options, XConnection &connection, win16::Trace &trace);
+  // Returns the saver's exit code once it has unlocked and ended (128 plus
+  // the signal if one ended it then), or 1 when the display is lost.
+  int run();
+
+ private:
+  void start_child();
+  void take_grabs(const char *why);
+  void tell_holder();
+  void read_channel();
+  void on_message(Channel::Received &received);
+  void on_child_ended();
+  void on_hang();
+  bool wants_grabs() const;
+  std::optional<Clock::time_point> next_deadline() const;
+  void handle_deadlines();
+  void drain_display();
+
+  Options options_;
+  XConnection &connection_;
+  win16::Trace &trace_;
+  Cover cover_;
+  std::unique_ptr<GrabHolder> holder_;
+
+  std::optional<ChildProcess> child_;
+  Channel channel_;
+  Clock::time_point child_started_{};
+  Clock::time_point last_heard_{};
+  bool heard_ = false;
+  bool hung_ = false;
+  // What the saver told: its window, and once locked its grabbing
+  // connection (a resource of it, and a copy of its descriptor that keeps
+  // it open after the saver dies, so its grabs last until taken over).
+  Window saver_window_ = None;
+  bool saver_locked_ = false;
+  XID saver_resource_ = None;
+  UniqueFd saver_connection_;
+
+  bool unlocked_ = false;
+  std::optional<int> exit_code_;
+  std::optional<Clock::time_point> restart_at_;
+  std::chrono::milliseconds restart_delay_{0};
+  Clock::time_point next_retry_{};
+  bool told_refused_ = false;
+  XID told_holder_ = None;
+  bool told_garbage_ = false;  // the holder the running saver was told of
+};
+
+}  // namespace guardian
