@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace win16::backend {
@@ -148,6 +149,8 @@ class Backend {
   // back; true only once the host confirms the grab holds.
   virtual bool grab_input(bool grab) = 0;
 
+  // Where the host's pointer is now, in screen pixels.
+  virtual std::pair<int, int> pointer() = 0;
   virtual void set_cursor_image(const CursorImage &image) = 0;
   virtual void show_cursor(bool shown) = 0;
   virtual void warp_cursor(int x, int y) = 0;

@@ -41,6 +41,7 @@ class HeadlessBackend final : public Backend {
     grabbed_ = grab;
     return true;
   }
+  std::pair<int, int> pointer() override { return {mouse_x_, mouse_y_}; }
   void set_cursor_image(const CursorImage &) override {}
   void show_cursor(bool shown) override { cursor_shown_ = shown; }
   void warp_cursor(int x, int y) override {

@@ -84,6 +84,13 @@ void SdlBackend::show_cursor(bool shown) {
   SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
+std::pair<int, int> SdlBackend::pointer() {
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  const Area host = host_bounds();
+  return {x - host.x, y - host.y};
+}
+
 void SdlBackend::warp_cursor(int x, int y) {
   const Area host = host_bounds();
   SDL_WarpMouseGlobal(host.x + x, host.y + y);

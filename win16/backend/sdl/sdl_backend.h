@@ -36,6 +36,7 @@ class SdlBackend final : public Backend {
   void wait(std::optional<uint64_t> deadline_ms) override;
   void wake() override;
   bool grab_input(bool grab) override;
+  std::pair<int, int> pointer() override;
   void set_cursor_image(const CursorImage &image) override;
   void show_cursor(bool shown) override;
   void warp_cursor(int x, int y) override;

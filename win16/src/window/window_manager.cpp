@@ -35,6 +35,10 @@ WindowManager::WindowManager(System &system) : system_(system), compositor_(syst
   desktop_ = windows_.add(std::move(desktop));
   windows_.get(desktop_)->handle = desktop_;
   update_displays();
+  // The cursor is where the host's pointer is: a first mouse message is
+  // not taken for a move.
+  auto [x, y] = system_.backend().pointer();
+  cursor_ = {x, y};
   system_.backend().attach(*this);
 }
 
