@@ -60,7 +60,8 @@ class SdlBackend final : public Backend {
   // Video
   void show_screen(const Image &screen, std::span<const Area> damage);
   void show_windows(std::span<const Surface> windows, std::span<const Area> damage);
-  void copy_to(HostWindow &host, const uint32_t *pixels, int pitch_pixels, const Area &from, std::span<const Area> damage);
+  void copy_to(HostWindow &host, const uint32_t *pixels, int pitch_pixels, const Area &from,
+               std::span<const Area> damage);
   HostWindow *host_for_sdl(uint32_t sdl_id);
   Area host_bounds() const;  // the union of the monitors, in the host's pixels
   void keep_above(HostWindow &host);

@@ -58,11 +58,20 @@ void SdlBackend::key(const SDL_KeyboardEvent &k, bool down) {
   if (down) {
     // Keys that type a control character send no text.
     switch (vk) {
-      case 0x0D: e.ch = '\r'; break;
-      case 0x09: e.ch = '\t'; break;
-      case 0x08: e.ch = '\b'; break;
-      case 0x1B: e.ch = 0x1B; break;
-      default: break;
+      case 0x0D:
+        e.ch = '\r';
+        break;
+      case 0x09:
+        e.ch = '\t';
+        break;
+      case 0x08:
+        e.ch = '\b';
+        break;
+      case 0x1B:
+        e.ch = 0x1B;
+        break;
+      default:
+        break;
     }
     // With Alt the host types nothing; the key's own character makes the
     // mnemonic, as Alt+letter did on Windows.
@@ -110,10 +119,17 @@ void SdlBackend::mouse(const SDL_Event &e) {
     m.x = w->bounds.x + e.button.x;
     m.y = w->bounds.y + e.button.y;
     switch (e.button.button) {
-      case SDL_BUTTON_LEFT: m.button = 0; break;
-      case SDL_BUTTON_RIGHT: m.button = 1; break;
-      case SDL_BUTTON_MIDDLE: m.button = 2; break;
-      default: return;
+      case SDL_BUTTON_LEFT:
+        m.button = 0;
+        break;
+      case SDL_BUTTON_RIGHT:
+        m.button = 1;
+        break;
+      case SDL_BUTTON_MIDDLE:
+        m.button = 2;
+        break;
+      default:
+        return;
     }
   }
   push(m);

@@ -73,9 +73,9 @@ void SdlBackend::show_screen(const Image &screen, std::span<const Area> damage) 
     auto made = std::make_unique<HostWindow>();
     // The union of the monitors as the size: without a window manager a
     // full-screen-desktop request gives a window of one pixel.
-    made->window = SDL_CreateWindow("", host.x, host.y, host.width, host.height,
-                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
-                                        SDL_WINDOW_INPUT_FOCUS);
+    made->window = SDL_CreateWindow(
+        "", host.x, host.y, host.width, host.height,
+        SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_INPUT_FOCUS);
     if (!made->window) return;
     made->bounds = {0, 0, host.width, host.height};
     screen_ = std::move(made);
@@ -99,9 +99,9 @@ void SdlBackend::show_windows(std::span<const Surface> windows, std::span<const 
     if (!slot) {
       auto made = std::make_unique<HostWindow>();
       made->layer_id = s->id;
-      made->window = SDL_CreateWindow(std::string(s->title).c_str(), host.x + s->bounds.x, host.y + s->bounds.y,
-                                      std::max(1, s->bounds.width), std::max(1, s->bounds.height),
-                                      SDL_WINDOW_BORDERLESS);
+      made->window =
+          SDL_CreateWindow(std::string(s->title).c_str(), host.x + s->bounds.x, host.y + s->bounds.y,
+                           std::max(1, s->bounds.width), std::max(1, s->bounds.height), SDL_WINDOW_BORDERLESS);
       if (!made->window) {
         windows_.erase(s->id);
         continue;
@@ -146,8 +146,8 @@ void SdlBackend::copy_to(HostWindow &host, const uint32_t *pixels, int pitch_pix
     damage = whole;
     host.fresh = false;
   }
-  const bool same_format = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
-                           surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  const bool same_format =
+      surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
   std::vector<SDL_Rect> rects;
   SDL_LockSurface(surface);
   for (const Area &d : damage) {
@@ -185,8 +185,7 @@ SDL_HitTestResult SdlBackend::hit_test(SDL_Window *, const SDL_Point *at, void *
   // The caption moves the window; its left box (the system menu) and the
   // rest of the window are the layer's.
   const int box = w->caption_height;
-  if (w->caption_height > 0 && at->y >= 0 && at->y < w->caption_height && at->x >= box &&
-      at->x < w->bounds.width - 4)
+  if (w->caption_height > 0 && at->y >= 0 && at->y < w->caption_height && at->x >= box && at->x < w->bounds.width - 4)
     return SDL_HITTEST_DRAGGABLE;
   return SDL_HITTEST_NORMAL;
 }

@@ -87,8 +87,8 @@ bool Compositor::refresh() {
     damage({0, 0, image_.width, image_.height});
   }
   for (const Gdi::Damage &d : system_.gdi().take_damage()) {
-    auto placed = std::find_if(layout_.begin(), layout_.end(),
-                               [&](const Placed &p) { return p.framebuffer == d.framebuffer; });
+    auto placed =
+        std::find_if(layout_.begin(), layout_.end(), [&](const Placed &p) { return p.framebuffer == d.framebuffer; });
     if (placed != layout_.end()) damage(d.rect.offset(placed->rect.origin()));
   }
   for (const Rect &r : pending_) {
