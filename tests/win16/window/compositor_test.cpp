@@ -92,7 +92,8 @@ TEST_F(CompositorTest, WindowPlacesDamageWhereTheyWereAndWhereTheyAre) {
     void (*change)(HWND window, HWND other);
     std::vector<Area> damaged;
   } cases[] = {
-      {"a move", [](HWND w, HWND) { SetWindowPos(w, 0, 120, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+      {"a move",
+       [](HWND w, HWND) { SetWindowPos(w, 0, 120, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
        {{100, 50, 200, 200}, {120, 60, 200, 200}}},
       {"a hide", [](HWND, HWND o) { ShowWindow(o, SW_HIDE); }, {{400, 300, 50, 50}}},
       {"a show", [](HWND, HWND o) { ShowWindow(o, SW_SHOWNA); }, {{400, 300, 50, 50}}},
@@ -132,8 +133,7 @@ TEST_F(CompositorTest, FramesDrawnFasterThanTheDisplayArePresentedAtItsRate) {
   EXPECT_GE(shown_at.size(), 59u);
   EXPECT_LE(shown_at.size(), 61u);
   // The frames come evenly, none closer than the display allows.
-  for (size_t i = 1; i < shown_at.size(); ++i)
-    EXPECT_GE(shown_at[i] - shown_at[i - 1], 16u) << "frame " << i;
+  for (size_t i = 1; i < shown_at.size(); ++i) EXPECT_GE(shown_at[i] - shown_at[i - 1], 16u) << "frame " << i;
   for (const auto &p : backend().presented()) EXPECT_EQ(pixels(p.damage), 100);
 }
 
