@@ -58,7 +58,9 @@ class Measured final : public win16::backend::Backend {
   void set_cursor_image(const win16::backend::CursorImage &c) override { inner_->set_cursor_image(c); }
   void show_cursor(bool s) override { inner_->show_cursor(s); }
   void warp_cursor(int x, int y) override { inner_->warp_cursor(x, y); }
-  void sound_play(const win16::backend::SoundFormat &f, std::span<const uint8_t> p) override { inner_->sound_play(f, p); }
+  void sound_play(const win16::backend::SoundFormat &f, std::span<const uint8_t> p) override {
+    inner_->sound_play(f, p);
+  }
   void sound_pause(bool p) override { inner_->sound_pause(p); }
   void sound_stop() override { inner_->sound_stop(); }
 
