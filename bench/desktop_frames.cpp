@@ -53,6 +53,7 @@ class Measured final : public win16::backend::Backend {
   bool poll(win16::backend::InputEvent &e) override { return inner_->poll(e); }
   void wait(std::optional<uint64_t> d) override { inner_->wait(d); }
   void wake() override { inner_->wake(); }
+  bool sleeps() const override { return inner_->sleeps(); }
   bool grab_input(bool g) override { return inner_->grab_input(g); }
   std::pair<int, int> pointer() override { return inner_->pointer(); }
   void set_cursor_image(const win16::backend::CursorImage &c) override { inner_->set_cursor_image(c); }

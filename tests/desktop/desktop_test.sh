@@ -21,6 +21,8 @@ trap cleanup EXIT
 # The software paths only, so that screenshots do not depend on a GPU.
 export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 unset ORVANTA_SCRIPT ORVANTA_BACKEND
+# A sanitized build checks the program's leaks, not the host libraries'.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export ORVANTA_PREFIX=$work/prefix ORVANTA_TRACE=$work/trace.txt
 
 fail() {

@@ -144,6 +144,9 @@ class Backend {
   virtual void wait(std::optional<uint64_t> deadline_ms) = 0;
   // Ends a wait from any thread.
   virtual void wake() = 0;
+  // Whether wait() sleeps on the host's clock, so that a signal must wake
+  // it; a virtual clock's wait returns by itself.
+  virtual bool sleeps() const { return true; }
 
   // Takes the keyboard and mouse for the program alone, or gives them
   // back; true only once the host confirms the grab holds.

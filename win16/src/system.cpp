@@ -104,7 +104,9 @@ System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
 }
 
 void System::start_signal_watch() {
-  if (signal_pipe[0] < 0) return;
+  // Only a back-end that sleeps needs waking; with none, a process that
+  // forks (as tests do) has no thread to lose in the child.
+  if (signal_pipe[0] < 0 || !backend_->sleeps()) return;
   signal_watch_ = std::jthread([this](std::stop_token stop) {
     // A byte in the pipe is a signal, or the system ending.
     while (!stop.stop_requested()) {

@@ -37,6 +37,7 @@ class HeadlessBackend final : public Backend {
   bool poll(InputEvent &event) override;
   void wait(std::optional<uint64_t> deadline_ms) override;
   void wake() override {}
+  bool sleeps() const override { return false; }
   bool grab_input(bool grab) override {
     grabbed_ = grab;
     return true;
