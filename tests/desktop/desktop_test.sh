@@ -137,6 +137,8 @@ case_setup() {
   within 10 window_named "Orvanta Setup" || fail "no setup window"
   id=$(xdotool search --onlyvisible --name "Orvanta Setup" | head -1)
   eval "$(xdotool getwindowgeometry --shell "$id")"
+  # The task bar shows it under the program's icon.
+  xprop -id "$id" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no icon for the task bar"
   shot before
   # Where the dialog's controls are, in its own pixels (dialog units of
   # the system font): the Mute box, the Shuffle box, OK.

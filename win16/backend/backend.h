@@ -60,6 +60,10 @@ struct Surface {
   // shown as one, as a screen saver wants it.
   bool covers_screen = false;
   int caption_height = 0;  // the frame's caption, by which it is moved
+  // The program's icon, for the task bar: 0xAARRGGBB, rows of icon_width.
+  const uint32_t *icon = nullptr;
+  int icon_width = 0;
+  int icon_height = 0;
 };
 
 // Sound as the layer hands it over: PCM, interleaved channels, 8-bit

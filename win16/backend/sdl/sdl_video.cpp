@@ -109,6 +109,14 @@ void SdlBackend::show_windows(std::span<const Surface> windows, std::span<const 
       made->bounds = s->bounds;
       slot = std::move(made);
       SDL_SetWindowHitTest(slot->window, hit_test, slot.get());
+      if (s->icon && s->icon_width > 0 && s->icon_height > 0) {
+        if (SDL_Surface *icon =
+                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(s->icon), s->icon_width, s->icon_height, 32,
+                                                   s->icon_width * 4, SDL_PIXELFORMAT_ARGB8888)) {
+          SDL_SetWindowIcon(slot->window, icon);
+          SDL_FreeSurface(icon);
+        }
+      }
       if (s->owner)
         if (auto owner = windows_.find(s->owner); owner != windows_.end() && owner->second)
           SDL_SetWindowModalFor(slot->window, owner->second->window);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "gdi/gdi.h"
+#include "resource/resources.h"
+#include "win16/resource_table.h"
 #include "system.h"
 #include "window/nonclient_metrics.h"
 #include "window/window_manager.h"
@@ -119,6 +121,9 @@ void Compositor::compose(const Rect &r) {
 std::vector<backend::Surface> Compositor::surfaces() const {
   const WindowManager &wm = system_.windows();
   const Rect screen{0, 0, image_.width, image_.height};
+  // The task bar shows a window under the program's icon: its first.
+  const Win16ResourceTable *program = system_.resources().table(system_.program_instance());
+  const Win16IconResource *icon = program && program->icon_count ? &program->icons[0] : nullptr;
   std::vector<backend::Surface> out;
   for (auto it = layout_.rbegin(); it != layout_.rend(); ++it) {
     Window *w = wm.get(it->id);
@@ -133,6 +138,12 @@ std::vector<backend::Surface> Compositor::surfaces() const {
     s.enabled = !w->is_disabled();
     s.covers_screen = it->rect.intersect(screen) == screen;
     s.caption_height = has_caption(*w) ? frame_width(*w) + kCaptionBar : 0;
+    const Win16IconResource *own = w->cls && w->cls->icon ? system_.resources().icon(w->cls->icon) : nullptr;
+    if (const Win16IconResource *shown = own ? own : icon; shown && shown->pixels) {
+      s.icon = shown->pixels;
+      s.icon_width = shown->width;
+      s.icon_height = shown->height;
+    }
     out.push_back(s);
   }
   return out;
