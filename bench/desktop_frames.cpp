@@ -45,7 +45,9 @@ class Measured final : public win16::backend::Backend {
   std::chrono::system_clock::time_point wall_clock() override { return inner_->wall_clock(); }
   void present(const win16::backend::Image &screen, std::span<const win16::backend::Area> damage,
                std::span<const win16::backend::Surface> windows) override {
+    const double cpu0 = thread_cpu_ms();
     inner_->present(screen, damage, windows);
+    driver_cpu_ms += thread_cpu_ms() - cpu0;
     ++presents;
     if (first_present_ms < 0) first_present_ms = ms_since(process_start);
     last_present = Clock::now();
@@ -66,6 +68,7 @@ class Measured final : public win16::backend::Backend {
   void sound_stop() override { inner_->sound_stop(); }
 
   int presents = 0;
+  double driver_cpu_ms = 0;  // inside the back-end's present
   double first_present_ms = -1;
   Clock::time_point last_present;
 
@@ -134,6 +137,7 @@ int main() {
   const int x = (sw - 640) / 2, y = (sh - 480) / 2;
   const int seconds = 3;
   const int before = m.presents;
+  const double driver_before = m.driver_cpu_ms;
   double present_cpu = 0;
   int steps = 0;
   const auto start = Clock::now();
@@ -172,6 +176,8 @@ int main() {
   std::printf("screen %dx%d, %d steps of a 640x480 8-bit frame in %d s\n", sw, sh, steps, seconds);
   std::printf("frames presented a second: %.1f\n", shown / static_cast<double>(seconds));
   std::printf("CPU per presented frame (compose and present): %.3f ms\n", shown ? present_cpu / shown : 0.0);
+  std::printf("  of which in the back-end's present: %.3f ms\n",
+              shown ? (m.driver_cpu_ms - driver_before) / shown : 0.0);
   std::printf("start to the first frame on the screen: %.1f ms\n", first_frame);
   std::printf("key press to the answer on the screen: %.2f ms\n", latency);
   DestroyWindow(screen);
