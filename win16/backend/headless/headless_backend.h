@@ -21,6 +21,9 @@ class HeadlessBackend final : public Backend {
   Result<void> load_script(std::string_view text, std::string_view name = "script");
   // Calendar time at clock 0 (default: the host's time at start).
   void set_start_time(std::chrono::system_clock::time_point t) { start_time_ = t; }
+  // An event of a host that the script has no step for (a close request,
+  // a focus change), as tests make them.
+  void host_event(const InputEvent &event) { events_.push_back(event); }
   bool script_done() const { return next_step_ >= steps_.size() && !waiting_until_; }
 
   // The layer's host; the scripted user also needs its ScriptHost side.
