@@ -45,7 +45,10 @@ TEST(SdlKeyboardTest, TypedTextKeepsWhatTheAnsiSetHolds) {
       {"ASCII", "abc!", "abc!"},
       {"Latin-1 letters", "\xC3\xA9\xC3\xBC", "\xE9\xFC"},
       {"the euro sign and quotes in 0x80 to 0x9F", "\xE2\x82\xAC\xE2\x80\x9C", "\x80\x93"},
-      {"a character outside the set is left out", "a\xF0\x9F\x98\x80" "b", "ab"},
+      {"a character outside the set is left out",
+       "a\xF0\x9F\x98\x80"
+       "b",
+       "ab"},
       {"bytes that are not UTF-8 are skipped", "\xC3\x28x\xFF", "(x"},
       {"a sequence cut short", "\xE2\x82", ""},
   };
