@@ -129,6 +129,39 @@ case_password() {
   [ "$(exit_code)" = 0 ] || fail "exit code"
 }
 
+case_message() {
+  # A passer-by leaves a note at the prompt; the owner unlocks and reads it
+  # on the message board.
+  prefix '[ScreenSaver]\r\nPassword=kiC\r\n[Screen Saver.Orvanta]\r\nPassworded=1\r\n'
+  start /s
+  within 10 mapped_child || fail "no window"
+  xdotool key space
+  traced() { grep -q "$1" "$work/trace.txt"; }
+  within 5 traced 'show class="#32770" caption="Orvanta"' || fail "no prompt"
+  xdotool key alt+l
+  within 5 traced 'dialog start id=105' || fail "no message dialog"
+  xdotool type --delay 20 "Ann"
+  xdotool key Tab
+  xdotool type --delay 20 "back at 3"
+  xdotool key Tab Return
+  within 5 traced 'dialog end id=105 result=1' || fail "the message was not left"
+  xdotool key space
+  within 5 traced 'dialog end id=2001 result=2' || fail "the prompt did not close"
+  prompt_again() { [ "$(grep -c 'dialog start id=2001' "$work/trace.txt")" -ge 2 ]; }
+  within 5 prompt_again || fail "no second prompt"
+  xdotool type --delay 20 abc
+  xdotool key Return
+  within 5 window_named "While you were out" || fail "no message board"
+  board() {
+    shot board
+    [ "$(brightest board)" != 0 ]
+  }
+  within 5 board || fail "the message board is not on the screen"
+  xdotool key Return
+  within 5 ended || fail "the saver did not end after the board"
+  [ "$(exit_code)" = 0 ] || fail "exit code"
+}
+
 case_setup() {
   # The setup dialog as a desktop window, clicked and typed into: a click
   # ticks Mute, Alt+F ticks Shuffle, a click on OK ends it with OK.
