@@ -8,6 +8,8 @@
 set -euo pipefail
 bin=${ORVANTA_BIN:?the bin folder of the build}
 case_name=${1:?a case}
+# The display must be the one xvfb-run made for this run (77: try again).
+xwininfo -root >/dev/null 2>&1 || exit 77
 work=$(mktemp -d /tmp/orvanta-desktop-XXXXXX)
 pids=()
 cleanup() {

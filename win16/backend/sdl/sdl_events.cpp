@@ -169,12 +169,16 @@ void SdlBackend::window_event(const SDL_WindowEvent &we) {
       push({InputEvent::Type::FocusLost});
       break;
     case SDL_WINDOWEVENT_EXPOSED:
+      // The host lost what the window showed; its surface still holds it.
+      SDL_UpdateWindowSurface(w->window);
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      // The host lost what the window showed: it is shown whole again.
+      // A new surface: the window is shown whole again, the screen's at
+      // once, a window's at its next present.
       w->fresh = true;
-      if (host_) {
+      if (host_ && !w->layer_id) {
         const Image &screen = host_->screen();
-        if (!w->layer_id) copy_to(*w, screen.pixels.data(), screen.width, {0, 0, screen.width, screen.height}, {});
+        copy_to(*w, screen.pixels.data(), screen.width, {0, 0, screen.width, screen.height}, {});
       }
       break;
     default:
