@@ -83,6 +83,13 @@ void SdlBackend::show_screen(const Image &screen, std::span<const Area> damage) 
     SDL_RaiseWindow(screen_->window);
     SDL_SetWindowInputFocus(screen_->window);
   }
+  if (!(screen_->bounds == Area{0, 0, host.width, host.height})) {
+    // A monitor came or went: the window covers the new union.
+    SDL_SetWindowPosition(screen_->window, host.x, host.y);
+    SDL_SetWindowSize(screen_->window, host.width, host.height);
+    screen_->bounds = {0, 0, host.width, host.height};
+    screen_->fresh = true;
+  }
   copy_to(*screen_, screen.pixels.data(), screen.width, {0, 0, screen.width, screen.height}, damage);
 }
 
