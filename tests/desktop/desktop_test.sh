@@ -120,10 +120,9 @@ case_password() {
   xdotool key space
   prompt_shown() {
     shot prompt
-    [ "$(brightest prompt)" != 0 ]
+    [ "$(brightest prompt)" != 0 ] && grep -q 'show class="#32770"' "$work/trace.txt"
   }
   within 5 prompt_shown || fail "no prompt on the screen"
-  grep -q 'dialog start' "$work/trace.txt" || fail "the prompt is no dialog"
   running || fail "the key ended a locked saver"
   xdotool type --delay 30 abc
   xdotool key Return
@@ -133,24 +132,25 @@ case_password() {
 
 case_message() {
   # A passer-by leaves a note at the prompt; the owner unlocks and reads it
-  # on the message board.
+  # on the message board. Keys go where the focus is when they arrive, so
+  # each dialog is waited for until it shows.
   prefix '[ScreenSaver]\r\nPassword=kiC\r\n[Screen Saver.Orvanta]\r\nPassworded=1\r\n'
   start /s
   within 10 mapped_child || fail "no window"
-  xdotool key space
   traced() { grep -q "$1" "$work/trace.txt"; }
-  within 5 traced 'show class="#32770" caption="Orvanta"' || fail "no prompt"
+  shown() { [ "$(grep -c 'show class="#32770"' "$work/trace.txt")" -ge "$1" ]; }
+  xdotool key space
+  within 5 shown 1 || fail "no prompt"
   xdotool key alt+l
-  within 5 traced 'dialog start id=105' || fail "no message dialog"
+  within 5 shown 2 || fail "no message dialog"
   xdotool type --delay 20 "Ann"
   xdotool key Tab
   xdotool type --delay 20 "back at 3"
   xdotool key Tab Return
   within 5 traced 'dialog end id=105 result=1' || fail "the message was not left"
-  xdotool key space
   within 5 traced 'dialog end id=2001 result=2' || fail "the prompt did not close"
-  prompt_again() { [ "$(grep -c 'dialog start id=2001' "$work/trace.txt")" -ge 2 ]; }
-  within 5 prompt_again || fail "no second prompt"
+  xdotool key space
+  within 5 shown 3 || fail "no second prompt"
   xdotool type --delay 20 abc
   xdotool key Return
   within 5 window_named "While you were out" || fail "no message board"
