@@ -40,7 +40,15 @@ SdlBackend::HostWindow::~HostWindow() {
 uint64_t SdlBackend::now_ms() { return SDL_GetTicks64() - start_ticks_; }
 
 bool SdlBackend::poll(InputEvent &event) {
-  if (events_.empty()) pump_sdl();
+  if (events_.empty()) {
+    // A program may peek thousands of times a tick; asking the host once
+    // a millisecond is as quick for a person and far cheaper.
+    const uint64_t now = SDL_GetTicks64();
+    if (now != last_pump_) {
+      last_pump_ = now;
+      pump_sdl();
+    }
+  }
   if (events_.empty()) return false;
   event = events_.front();
   events_.pop_front();
@@ -50,6 +58,8 @@ bool SdlBackend::poll(InputEvent &event) {
 
 void SdlBackend::wait(std::optional<uint64_t> deadline_ms) {
   if (!events_.empty()) return;
+  // What woke the wait is taken at the next poll.
+  last_pump_ = 0;
   if (!deadline_ms) {
     SDL_WaitEvent(nullptr);
     return;
