@@ -2,7 +2,8 @@
 # The desktop figures, on a 1920x1080 virtual display (xvfb-run picks a
 # free one): frames presented a second and CPU per presented frame, time
 # to the first frame and key latency (desktop_frames), and the peak
-# resident memory of the saver playing the demonstration machine.
+# resident memory and the CPU a second of the saver playing the
+# demonstration machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build >/dev/null
@@ -14,8 +15,13 @@ cp -r build/demo/prefix "$work/prefix"
 cat >"$work/memory.sh" <<'INNER'
 ORVANTA_PREFIX=$1 build/bin/orvanta /s &
 pid=$!
-sleep 4
+sleep 1
+ticks0=$(awk '{print $14 + $15}' /proc/$pid/stat)
+sleep 3
+ticks1=$(awk '{print $14 + $15}' /proc/$pid/stat)
 peak=$(awk '/VmHWM/{print $2}' /proc/$pid/status)
+hz=$(getconf CLK_TCK)
+echo "saver playing the samples on the desktop: $(( (ticks1 - ticks0) * 1000 / hz / 3 )) ms of CPU a second"
 kill $pid
 wait $pid || true
 echo "saver playing the samples on the desktop: peak resident set $((peak / 1024)) MB ($peak kB)"
