@@ -1,33 +1,69 @@
-// What the layer stands on: a screen, input, a clock and sound. Only the
-// window manager talks to a back-end; a back-end knows nothing of windows
-// beyond the surfaces it is handed.
+// What the layer stands on, as a driver: the displays, the presenting of a
+// screen image the layer composes, input, verified grabs, the cursor, the
+// clock, waiting for events or a deadline, a thread-safe wake, and sound.
+// A back-end knows nothing of windows beyond the top-level windows it is
+// shown, and the layer knows no back-end by name.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace win16::backend {
+
+// A rectangle in the layer's screen pixels: the union of the displays,
+// its top-left corner at 0,0.
+struct Area {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Area &) const = default;
+};
 
 struct ScreenSize {
   int width = 1024;
   int height = 768;
 };
 
-// One top-level window's pixels, in screen coordinates, bottom to top.
-struct Surface {
-  uint32_t id = 0;  // stable for the window's life
-  int x = 0;
-  int y = 0;
+struct Display {
+  Area bounds;
+  int refresh_hz = 60;
+  bool primary = false;
+};
+
+// The screen as the layer composed it: 0x00RRGGBB, rows of width pixels.
+struct Image {
   int width = 0;
   int height = 0;
-  const uint32_t *pixels = nullptr;  // 0x00RRGGBB, rows of width pixels
+  std::vector<uint32_t> pixels;
+};
+
+// A visible top-level window, front to back in the order handed over. Its
+// pixels are in the screen image; a desktop back-end that shows each in a
+// host window of its own copies them from there.
+struct Surface {
+  uint32_t id = 0;  // stable for the window's life
+  Area bounds;
+  const uint32_t *pixels = nullptr;  // the window's own, rows of bounds.width
   std::string_view title;
+  uint32_t owner = 0;  // the window it stays above, 0 for none
   bool active = false;
+  bool enabled = true;
+  // It covers the whole screen and stays above every other: the screen is
+  // shown as one, as a screen saver wants it.
+  bool covers_screen = false;
+  int caption_height = 0;  // the frame's caption, by which it is moved
+  // The program's icon, for the task bar: 0xAARRGGBB, rows of icon_width.
+  const uint32_t *icon = nullptr;
+  int icon_width = 0;
+  int icon_height = 0;
 };
 
 // Sound as the layer hands it over: PCM, interleaved channels, 8-bit
@@ -41,30 +77,44 @@ struct SoundFormat {
 // Keys are numbered as the layer numbers them (the virtual-key codes), so
 // the layer passes them up without a table of its own.
 struct InputEvent {
-  enum class Type : uint8_t { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, Quit };
+  enum class Type : uint8_t {
+    KeyDown,
+    KeyUp,
+    Char,  // a character no key stroke typed (composed, or pasted)
+    MouseMove,
+    ButtonDown,
+    ButtonUp,
+    Close,            // the host asks window `window` (0: the active one) to close
+    Moved,            // the host moved window `window` to x, y
+    Activated,        // the host gave window `window` the focus
+    FocusLost,        // every window of the program lost the keyboard
+    DisplaysChanged,  // displays() has something new
+  };
   Type type = Type::MouseMove;
-  uint16_t key = 0;  // KeyDown, KeyUp
-  uint8_t ch = 0;    // Char: one character of the Windows ANSI set
-  int x = 0;         // mouse events: screen position
+  uint16_t key = 0;  // KeyDown, KeyUp: the virtual key
+  uint8_t scan = 0;  // KeyDown, KeyUp: the key's scan code
+  uint8_t ch = 0;    // Char; KeyDown: the character the stroke types in the host's layout, 0 for none
+  int x = 0;         // mouse events and Moved: screen position
   int y = 0;
   uint8_t button = 0;  // 0 left, 1 right, 2 middle
+  uint32_t window = 0;
 };
 
-// What a back-end may ask of the layer above it. The scripted user needs to
-// find controls and see the screen; a desktop back-end needs the surfaces.
+struct CursorImage {
+  int width = 0;
+  int height = 0;
+  int hot_x = 0;
+  int hot_y = 0;
+  const uint32_t *pixels = nullptr;  // 0xAARRGGBB
+};
+
+// What a back-end may ask of the layer above it.
 class Host {
  public:
   virtual ~Host() = default;
-  virtual std::vector<Surface> surfaces() = 0;
-  virtual uint32_t desktop_color() = 0;
-  // Screen position of the middle of control `id` in the active window.
-  virtual std::optional<std::pair<int, int>> control_center(int id) = 0;
-  // Screen position of line `item` of list box `id` in the active window,
-  // scrolled into view first.
-  virtual std::optional<std::pair<int, int>> list_item_center(int id, int item) = 0;
   virtual void trace(std::string_view event, std::string_view detail) = 0;
-  // The script is used up and the program waits for input: end the run.
-  virtual void end_run(int exit_code) = 0;
+  // The screen as last composed, with everything drawn so far.
+  virtual const Image &screen() = 0;
 };
 
 class Backend {
@@ -73,9 +123,11 @@ class Backend {
 
   virtual void attach(Host &host) = 0;
   virtual std::string_view name() const = 0;
-  virtual ScreenSize screen_size() const = 0;
-  // The machine's display settings; a back-end that shows a real screen
-  // may keep its own size.
+
+  // The monitors, in the layer's screen pixels; the first primary.
+  virtual std::vector<Display> displays() const = 0;
+  // The machine's display settings: a back-end without a real screen
+  // takes them as its one display, one that shows a real screen ignores them.
   virtual void set_screen_size(ScreenSize size) = 0;
 
   // Milliseconds since the back-end started; the headless clock is virtual
@@ -84,14 +136,31 @@ class Backend {
   // Calendar time, following the same clock.
   virtual std::chrono::system_clock::time_point wall_clock() = 0;
 
-  // The window manager calls this after painting; surfaces run bottom to top.
-  virtual void present(std::span<const Surface> surfaces) = 0;
+  // Shows the parts of `screen` that changed since the last call. The
+  // layer calls it no more often than the primary display refreshes.
+  virtual void present(const Image &screen, std::span<const Area> damage, std::span<const Surface> windows) = 0;
 
   // Takes one waiting input event, without blocking. Cheap when none waits.
   virtual bool poll(InputEvent &event) = 0;
-  // Blocks until input waits or the clock reaches deadline_ms (none: no
-  // deadline). The headless back-end runs its script from here.
+  // Blocks until input waits, wake() is called or the clock reaches
+  // deadline_ms (none: no deadline), without spinning. The headless
+  // back-end runs its script from here.
   virtual void wait(std::optional<uint64_t> deadline_ms) = 0;
+  // Ends a wait from any thread.
+  virtual void wake() = 0;
+  // Whether wait() sleeps on the host's clock, so that a signal must wake
+  // it; a virtual clock's wait returns by itself.
+  virtual bool sleeps() const { return true; }
+
+  // Takes the keyboard and mouse for the program alone, or gives them
+  // back; true only once the host confirms the grab holds.
+  virtual bool grab_input(bool grab) = 0;
+
+  // Where the host's pointer is now, in screen pixels.
+  virtual std::pair<int, int> pointer() = 0;
+  virtual void set_cursor_image(const CursorImage &image) = 0;
+  virtual void show_cursor(bool shown) = 0;
+  virtual void warp_cursor(int x, int y) = 0;
 
   // Sound, for one stream at a time: what play hands over is heard after
   // what came before it. The layer keeps the time of each buffer by its
@@ -101,5 +170,16 @@ class Backend {
   // Drops what was handed over and not yet heard.
   virtual void sound_stop() = 0;
 };
+
+// The union of the displays' bounds: the size of the layer's screen.
+inline ScreenSize screen_size_of(std::span<const Display> displays) {
+  int w = 0, h = 0;
+  for (const Display &d : displays) {
+    w = std::max(w, d.bounds.x + d.bounds.width);
+    h = std::max(h, d.bounds.y + d.bounds.height);
+  }
+  if (w <= 0 || h <= 0) return {};
+  return {w, h};
+}
 
 }  // namespace win16::backend

@@ -1,12 +1,13 @@
 // The task start-up: makes the system with the back-end that the
-// environment asks for, then calls the program's WinMain with the command
+// environment asks for (ORVANTA_BACKEND; by default the desktop when there
+// is a display, else headless), then calls the program's WinMain with the command
 // line as Windows hands it (the arguments joined by single spaces).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "backend/create.h"
+#include "backend/table.h"
 #include "system.h"
 #include "win16.h"
 #include "win16/resource_table.h"
@@ -42,7 +43,10 @@ int main(int argc, char **argv) {
 
   win16::backend::Options options;
   options.script_path = env("ORVANTA_SCRIPT");
-  auto backend = win16::backend::create(env("ORVANTA_BACKEND"), options);
+  std::string name = env("ORVANTA_BACKEND");
+  // A scripted user belongs to the headless back-end.
+  if (name.empty() && !options.script_path.empty()) name = "headless";
+  auto backend = win16::backend::create(name, options);
   if (!backend) {
     std::fprintf(stderr, "%s\n", backend.error().c_str());
     return 2;

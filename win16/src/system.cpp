@@ -1,7 +1,10 @@
 #include "system.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -32,8 +35,17 @@ System *instance = nullptr;
 // The signals that ask a process to end, which it may catch.
 constexpr int kEndSignals[] = {SIGHUP, SIGINT, SIGTERM};
 volatile std::sig_atomic_t end_signal = 0;
+// Written to by the handler, so that a wait blocked in the back-end ends:
+// the watcher thread reads it and wakes the back-end.
+int signal_pipe[2] = {-1, -1};
 
-void note_end_signal(int signal) { end_signal = signal; }
+void note_end_signal(int signal) {
+  end_signal = signal;
+  if (signal_pipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] ssize_t written = write(signal_pipe[1], &byte, 1);
+  }
+}
 
 // Every way out through exit(), a return from main included, comes by
 // here before the static objects go, the system among them: the code is
@@ -47,6 +59,7 @@ void hook_process_end() {
   if (hooked) return;
   hooked = true;
   on_exit(note_exit_code, nullptr);
+  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) signal_pipe[0] = signal_pipe[1] = -1;
   for (int signal : kEndSignals) {
     struct sigaction now {};
     // A signal the process was started to ignore stays ignored.
@@ -73,6 +86,7 @@ System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
     throw;
   }
   backend_->set_screen_size(machine_->display_size());
+  start_signal_watch();
   profiles_ = std::make_unique<Profiles>(*this);
   memory_ = std::make_unique<GlobalMemory>();
   modules_ = std::make_unique<Modules>(*this);
@@ -89,7 +103,30 @@ System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
   resources_->attach(program_instance_, config_.program_resources);
 }
 
+void System::start_signal_watch() {
+  // Only a back-end that sleeps needs waking; with none, a process that
+  // forks (as tests do) has no thread to lose in the child.
+  if (signal_pipe[0] < 0 || !backend_->sleeps()) return;
+  signal_watch_ = std::jthread([this](std::stop_token stop) {
+    // A byte in the pipe is a signal, or the system ending.
+    while (!stop.stop_requested()) {
+      pollfd fd{signal_pipe[0], POLLIN, 0};
+      if (poll(&fd, 1, -1) <= 0) continue;
+      char bytes[16];
+      while (read(signal_pipe[0], bytes, sizeof bytes) > 0) {
+      }
+      if (!stop.stop_requested()) backend_->wake();
+    }
+  });
+}
+
 System::~System() {
+  if (signal_watch_.joinable()) {
+    signal_watch_.request_stop();
+    const char byte = 0;
+    [[maybe_unused]] ssize_t written = write(signal_pipe[1], &byte, 1);
+    signal_watch_.join();
+  }
   // Windows go first: their destruction still sends messages.
   windows_->destroy_all();
   // The settings the program wrote reach the disk before the trace says it ended.

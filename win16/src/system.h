@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "backend/backend.h"
 #include "win16/types.h"
@@ -85,6 +86,8 @@ class System {
   [[noreturn]] void terminate(int exit_code);
 
  private:
+  void start_signal_watch();
+
   std::unique_ptr<backend::Backend> backend_;
   SystemConfig config_;
   std::unique_ptr<Trace> trace_;
@@ -100,6 +103,8 @@ class System {
   std::unique_ptr<WaveOut> wave_out_;
   HINSTANCE program_instance_ = 0;
   int exit_code_ = 0;
+  // Wakes the back-end when a signal that ends the process comes in.
+  std::jthread signal_watch_;
 };
 
 }  // namespace win16

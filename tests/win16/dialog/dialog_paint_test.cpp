@@ -4,8 +4,7 @@
 
 #include <cstdio>
 
-#include "backend/compose.h"
-#include "backend/png_writer.h"
+#include "backend/headless/png_writer.h"
 #include "support/dialog_fixture.h"
 #include "window/window_manager.h"
 
@@ -14,11 +13,7 @@ namespace {
 
 class DialogPaintTest : public DialogTest {
  protected:
-  win16::backend::Image screen() {
-    auto surfaces = system().windows().surfaces();
-    return win16::backend::compose_screen(system().backend().screen_size(), system().windows().desktop_color(),
-                                          surfaces);
-  }
+  win16::backend::Image screen() { return system().windows().screen(); }
 };
 
 struct Expected {

@@ -152,3 +152,86 @@ TEST_F(InputTest, CloseAndItsGreyedMenuItem) {
 }
 
 }  // namespace
+
+namespace {
+
+using win16::backend::InputEvent;
+
+class HostInputTest : public InputTest {
+ protected:
+  // Takes what waits, translating and dispatching it.
+  void take() {
+    recorded().clear();
+    test::pump_messages();
+  }
+  InputEvent event(InputEvent::Type type) {
+    InputEvent e;
+    e.type = type;
+    return e;
+  }
+};
+
+TEST_F(HostInputTest, TheHostsCloseRequestIsAWmCloseNeverAQuit) {
+  // A window manager's close must not end a locked saver behind its back.
+  for (uint32_t window : {static_cast<uint32_t>(main), 0u}) {
+    InputEvent close = event(InputEvent::Type::Close);
+    close.window = window;
+    backend().host_event(close);
+    recorded().clear();
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_REMOVE)) << "window " << window;
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_CLOSE)) << "window " << window;
+    EXPECT_EQ(m.hwnd, main) << "window " << window;
+  }
+}
+
+TEST_F(HostInputTest, KeysCarryTheHostsScanCodeAndTypeTheHostsCharacterOnce) {
+  // An AZERTY keyboard: the key in the place of Q types 'a'.
+  InputEvent down = event(InputEvent::Type::KeyDown);
+  down.key = 'A';
+  down.scan = 0x10;
+  down.ch = 'a';
+  InputEvent up = down;
+  up.type = InputEvent::Type::KeyUp;
+  up.ch = 0;
+  backend().host_event(down);
+  backend().host_event(up);
+  take();
+  std::vector<std::string> chars;
+  for (const auto &r : recorded()) {
+    if (r.msg == WM_KEYDOWN) EXPECT_EQ((r.lParam >> 16) & 0xFF, 0x10);
+    if (r.msg == WM_CHAR) chars.push_back(std::string(1, static_cast<char>(r.wParam)));
+  }
+  EXPECT_EQ(chars, std::vector<std::string>{"a"});
+}
+
+TEST_F(HostInputTest, AKeyDownTheProgramPostsItselfTypesNothing) {
+  // Only the host's layout knows what a key types.
+  PostMessage(main, WM_KEYDOWN, 'A', 0x001E0001);
+  take();
+  for (const auto &r : recorded()) EXPECT_NE(r.msg, static_cast<UINT>(WM_CHAR));
+}
+
+TEST_F(HostInputTest, LosingTheKeyboardReleasesTheKeysHeld) {
+  run("keydown Shift\n");
+  ASSERT_LT(GetKeyState(VK_SHIFT), 0);
+  backend().host_event(event(InputEvent::Type::FocusLost));
+  take();
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
+TEST_F(HostInputTest, TheHostMovingAWindowMovesIt) {
+  InputEvent moved = event(InputEvent::Type::Moved);
+  moved.window = main;
+  moved.x = 40;
+  moved.y = 30;
+  backend().host_event(moved);
+  take();
+  RECT r{};
+  GetWindowRect(main, &r);
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.top, 30);
+  EXPECT_EQ(r.right - r.left, 300);
+}
+
+}  // namespace

@@ -3,9 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "backend/compose.h"
-#include "backend/keyboard_layout.h"
-#include "backend/png_writer.h"
+#include "backend/headless/us_keyboard.h"
+#include "backend/headless/png_writer.h"
 
 namespace win16::backend {
 
@@ -47,7 +46,7 @@ void HeadlessBackend::wait(std::optional<uint64_t> deadline) {
       waiting_until_.reset();
     }
     if (!run_steps()) {
-      if (host_) host_->end_run(3);
+      if (script_host_) script_host_->end_run(3);
       return;
     }
     if (!events_.empty()) return;
@@ -63,9 +62,26 @@ bool HeadlessBackend::run_steps() {
   return waiting_until_.has_value();
 }
 
-void HeadlessBackend::press(uint16_t key) {
-  events_.push_back({InputEvent::Type::KeyDown, key});
-  events_.push_back({InputEvent::Type::KeyUp, key});
+void HeadlessBackend::key(uint16_t vk, bool down) {
+  InputEvent e{down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, vk};
+  // The scan codes of a PC keyboard's set 1 are not kept: the key's own
+  // number stands in, as it did before there was a host keyboard.
+  e.scan = static_cast<uint8_t>(vk);
+  if (vk == 0x10) shift_ = down;
+  if (vk == 0x14 && down) caps_lock_ = !caps_lock_;
+  if (down) e.ch = char_for_key(vk, shift_, caps_lock_);
+  events_.push_back(e);
+}
+
+void HeadlessBackend::press(uint16_t vk) {
+  key(vk, true);
+  key(vk, false);
+}
+
+void HeadlessBackend::present(const Image &, std::span<const Area> damage, std::span<const Surface>) {
+  // A long run keeps only the latest presents: tests look at a few.
+  if (presented_.size() >= 4096) presented_.erase(presented_.begin(), presented_.begin() + 2048);
+  presented_.push_back({now_, std::vector<Area>(damage.begin(), damage.end())});
 }
 
 void HeadlessBackend::type(std::string_view text) {
@@ -78,9 +94,13 @@ void HeadlessBackend::type(std::string_view text) {
       events_.push_back(e);
       continue;
     }
-    if (stroke->shift) events_.push_back({InputEvent::Type::KeyDown, 0x10});
+    const bool was_shifted = shift_;
+    if (stroke->shift != was_shifted) key(0x10, stroke->shift);
+    // Caps Lock turns the letters around, and the typed text must not.
+    if (caps_lock_ && stroke->key >= 'A' && stroke->key <= 'Z') shift_ = !shift_;
     press(stroke->key);
-    if (stroke->shift) events_.push_back({InputEvent::Type::KeyUp, 0x10});
+    if (caps_lock_ && stroke->key >= 'A' && stroke->key <= 'Z') shift_ = !shift_;
+    if (stroke->shift != was_shifted) key(0x10, was_shifted);
   }
 }
 
@@ -107,15 +127,9 @@ void HeadlessBackend::fail(const ScriptStep &step, std::string_view why) {
 }
 
 void HeadlessBackend::screenshot(const std::string &file) {
-  std::vector<Surface> surfaces;
-  uint32_t desktop = 0;
-  if (host_) {
-    surfaces = host_->surfaces();
-    desktop = host_->desktop_color();
-  }
-  Image image = compose_screen(size_, desktop, surfaces);
-  auto written = write_png(file, image);
-  if (host_) host_->trace("screenshot", written ? file : written.error());
+  if (!host_) return;
+  auto written = write_png(file, host_->screen());
+  host_->trace("screenshot", written ? file : written.error());
 }
 
 void HeadlessBackend::act(const ScriptStep &step) {
@@ -128,10 +142,10 @@ void HeadlessBackend::act(const ScriptStep &step) {
       press(step.key);
       break;
     case K::KeyDown:
-      events_.push_back({InputEvent::Type::KeyDown, step.key});
+      key(step.key, true);
       break;
     case K::KeyUp:
-      events_.push_back({InputEvent::Type::KeyUp, step.key});
+      key(step.key, false);
       break;
     case K::Type:
       type(step.text);
@@ -150,7 +164,7 @@ void HeadlessBackend::act(const ScriptStep &step) {
       break;
     case K::ClickControl:
     case K::DoubleClickControl: {
-      auto at = host_ ? host_->control_center(step.id) : std::nullopt;
+      auto at = script_host_ ? script_host_->control_center(step.id) : std::nullopt;
       if (!at) {
         fail(step, "no control " + std::to_string(step.id) + " in the active window");
         break;
@@ -160,7 +174,7 @@ void HeadlessBackend::act(const ScriptStep &step) {
     }
     case K::Select:
     case K::DoubleClickItem: {
-      auto at = host_ ? host_->list_item_center(step.id, step.item) : std::nullopt;
+      auto at = script_host_ ? script_host_->list_item_center(step.id, step.item) : std::nullopt;
       if (!at) {
         fail(step, "no line " + std::to_string(step.item) + " in list box " + std::to_string(step.id));
         break;

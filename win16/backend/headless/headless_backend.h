@@ -9,6 +9,7 @@
 
 #include "backend/backend.h"
 #include "backend/headless/script.h"
+#include "backend/headless/script_host.h"
 
 namespace win16::backend {
 
@@ -20,17 +21,37 @@ class HeadlessBackend final : public Backend {
   Result<void> load_script(std::string_view text, std::string_view name = "script");
   // Calendar time at clock 0 (default: the host's time at start).
   void set_start_time(std::chrono::system_clock::time_point t) { start_time_ = t; }
+  // An event of a host that the script has no step for (a close request,
+  // a focus change), as tests make them.
+  void host_event(const InputEvent &event) { events_.push_back(event); }
   bool script_done() const { return next_step_ >= steps_.size() && !waiting_until_; }
 
-  void attach(Host &host) override { host_ = &host; }
+  // The layer's host; the scripted user also needs its ScriptHost side.
+  void attach(Host &host) override {
+    host_ = &host;
+    script_host_ = dynamic_cast<ScriptHost *>(&host);
+  }
   std::string_view name() const override { return "headless"; }
-  ScreenSize screen_size() const override { return size_; }
+  std::vector<Display> displays() const override { return {Display{{0, 0, size_.width, size_.height}, 60, true}}; }
   void set_screen_size(ScreenSize size) override { size_ = size; }
   uint64_t now_ms() override { return now_; }
   std::chrono::system_clock::time_point wall_clock() override { return start_time_ + std::chrono::milliseconds(now_); }
-  void present(std::span<const Surface>) override {}
+  void present(const Image &screen, std::span<const Area> damage, std::span<const Surface> windows) override;
   bool poll(InputEvent &event) override;
   void wait(std::optional<uint64_t> deadline_ms) override;
+  void wake() override {}
+  bool sleeps() const override { return false; }
+  bool grab_input(bool grab) override {
+    grabbed_ = grab;
+    return true;
+  }
+  std::pair<int, int> pointer() override { return {mouse_x_, mouse_y_}; }
+  void set_cursor_image(const CursorImage &) override {}
+  void show_cursor(bool shown) override { cursor_shown_ = shown; }
+  void warp_cursor(int x, int y) override {
+    mouse_x_ = x;
+    mouse_y_ = y;
+  }
   // Headless, sound is recorded, each piece with the clock's time. A long
   // run keeps the first kMaxRecordedBytes of samples and the sizes after.
   static constexpr size_t kMaxRecordedBytes = size_t{32} << 20;
@@ -53,18 +74,37 @@ class HeadlessBackend final : public Backend {
   // "pause", "restart" and "stop", in order.
   const std::vector<std::string> &sound_events() const { return sound_events_; }
 
+  // What reached the screen: one entry per present, at the clock's time.
+  struct Presented {
+    uint64_t at_ms = 0;
+    std::vector<Area> damage;
+  };
+  const std::vector<Presented> &presented() const { return presented_; }
+  void forget_presented() { presented_.clear(); }
+  bool cursor_shown() const { return cursor_shown_; }
+  bool grabbed() const { return grabbed_; }
+  // Where the host's pointer is, as the scripted user or a warp left it.
+  std::pair<int, int> mouse() const { return {mouse_x_, mouse_y_}; }
+
  private:
   // Runs steps until one hands input to the program or starts a wait.
   // Returns false when the script is used up.
   bool run_steps();
   void act(const ScriptStep &step);
   void press(uint16_t key);
+  void key(uint16_t key, bool down);
   void type(std::string_view text);
   void click_at(int x, int y, int clicks);
   void screenshot(const std::string &file);
   void fail(const ScriptStep &step, std::string_view why);
 
   Host *host_ = nullptr;
+  ScriptHost *script_host_ = nullptr;
+  bool shift_ = false;
+  bool caps_lock_ = false;
+  bool cursor_shown_ = true;
+  bool grabbed_ = false;
+  std::vector<Presented> presented_;
   ScreenSize size_;
   uint64_t now_ = 0;
   std::chrono::system_clock::time_point start_time_;

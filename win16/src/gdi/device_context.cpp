@@ -37,7 +37,9 @@ bool DeviceContext::restore(int level) {
 bool DeviceContext::visible(Point p) const { return target_.framebuffer && state_.clip.contains(p); }
 
 void DeviceContext::plot(Point p, uint32_t pixel) {
-  if (visible(p)) target_.framebuffer->row(p.y)[p.x] = pixel;
+  if (!visible(p)) return;
+  target_.framebuffer->row(p.y)[p.x] = pixel;
+  damage_ = damage_.unite({p.x, p.y, p.x + 1, p.y + 1});
 }
 
 uint32_t DeviceContext::read(Point p) const { return target_.framebuffer->row(p.y)[p.x]; }

@@ -2,6 +2,7 @@
 // the clipped pixel operations every drawing function is built on.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "common/framebuffer.h"
@@ -53,15 +54,22 @@ class DeviceContext {
   void frame(const Rect &r, uint32_t pixel);
   void xor_fill(const Rect &r, uint32_t mask);
 
-  // Calls f(piece) for each visible piece of `area`.
+  // Calls f(piece) for each visible piece of `area`. Every write goes
+  // through here or plot, so this is where the damage is counted.
   template <typename F>
   void each_visible(const Rect &area, F &&f) {
     if (!target_.framebuffer) return;
     for (const Rect &clip : state_.clip.rects()) {
       Rect piece = clip.intersect(area);
-      if (!piece.empty()) f(piece);
+      if (piece.empty()) continue;
+      damage_ = damage_.unite(piece);
+      f(piece);
     }
   }
+
+  // What was drawn since the last call, in framebuffer pixels: the bounds
+  // of every piece written.
+  Rect take_damage() { return std::exchange(damage_, Rect{}); }
 
   Framebuffer *framebuffer() const { return target_.framebuffer; }
 
@@ -70,6 +78,7 @@ class DeviceContext {
 
   DcTarget target_;
   DcState state_;
+  Rect damage_;
   std::vector<DcState> saved_;
 };
 

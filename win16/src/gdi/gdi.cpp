@@ -77,11 +77,32 @@ HDC Gdi::create_dc(const DcTarget &target) {
   return dcs_.add(std::make_unique<DeviceContext>(target, stock_[WHITE_BRUSH], stock_[BLACK_PEN], stock_[SYSTEM_FONT]));
 }
 
-void Gdi::release_dc(HDC hdc) { dcs_.remove(hdc); }
+void Gdi::release_dc(HDC hdc) {
+  if (DeviceContext *context = dc(hdc); context && context->target().window) {
+    Rect drawn = context->take_damage();
+    if (!drawn.empty()) released_damage_.push_back({context->framebuffer(), drawn});
+  }
+  dcs_.remove(hdc);
+}
+
+std::vector<Gdi::Damage> Gdi::take_damage() {
+  std::vector<Damage> out = std::move(released_damage_);
+  released_damage_.clear();
+  dcs_.for_each([&](auto, DeviceContext &context) {
+    if (!context.target().window) return;
+    Rect drawn = context.take_damage();
+    if (!drawn.empty()) out.push_back({context.framebuffer(), drawn});
+  });
+  return out;
+}
 
 bool Gdi::retarget_dc(HDC hdc, const DcTarget &target) {
   DeviceContext *context = dc(hdc);
   if (!context) return false;
+  if (context->target().window) {
+    Rect drawn = context->take_damage();
+    if (!drawn.empty()) released_damage_.push_back({context->framebuffer(), drawn});
+  }
   context->retarget(target);
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "common/handle_table.h"
 #include "gdi/dc_target.h"
@@ -28,6 +29,15 @@ class Gdi {
   void release_dc(HDC hdc);
   DeviceContext *dc(HDC hdc) { return dcs_.get(hdc); }
   bool retarget_dc(HDC hdc, const DcTarget &target);
+
+  // What the contexts drew on windows since the last call, contexts still
+  // held and released alike; the compositor matches the framebuffers to
+  // windows (one that is gone matches none).
+  struct Damage {
+    const Framebuffer *framebuffer = nullptr;
+    Rect rect;
+  };
+  std::vector<Damage> take_damage();
 
   HGDIOBJ add(GdiObject object);
   GdiObject *object(HGDIOBJ handle) { return objects_.get(handle); }
@@ -59,6 +69,7 @@ class Gdi {
   FontLibrary fonts_;
   HandleTable<GdiObject> objects_;
   HandleTable<DeviceContext> dcs_;
+  std::vector<Damage> released_damage_;
   std::array<HGDIOBJ, DEFAULT_PALETTE + 1> stock_{};
   std::array<HBRUSH, kSysColorCount> sys_brushes_{};
 };

@@ -1,5 +1,4 @@
 // The message, timer, hook and procedure-instance functions of the API.
-#include "backend/keyboard_layout.h"
 #include "system.h"
 #include "window/current_windows.h"
 #include "window/message_queue.h"
@@ -32,10 +31,10 @@ BOOL WINAPI PeekMessage(MSG *msg, HWND hwnd, UINT first, UINT last, UINT flags) 
 
 BOOL WINAPI TranslateMessage(const MSG *msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  bool shift = GetKeyState(VK_SHIFT) < 0;
   bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  bool caps = (GetKeyState(VK_CAPITAL) & 1) != 0;
-  uint8_t ch = win16::backend::char_for_key(msg->wParam, shift, caps);
+  // The host's keyboard layout said what the stroke types; a key message
+  // the program made itself types nothing.
+  uint8_t ch = queue().typed_char(*msg);
   if (ctrl && msg->message == WM_KEYDOWN) {
     // Control with a letter types the control character of that letter.
     if (msg->wParam >= 'A' && msg->wParam <= 'Z')

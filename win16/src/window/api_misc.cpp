@@ -40,11 +40,11 @@ void WINAPI GetCursorPos(POINT *p) {
   *p = {static_cast<int16_t>(c.x), static_cast<int16_t>(c.y)};
 }
 
-void WINAPI SetCursorPos(int x, int y) { wm().set_cursor_pos({x, y}); }
+void WINAPI SetCursorPos(int x, int y) { wm().warp_cursor({x, y}); }
 int WINAPI ShowCursor(BOOL show) { return wm().show_cursor(show != 0); }
 
 int WINAPI GetSystemMetrics(int index) {
-  auto size = System::get().backend().screen_size();
+  auto size = wm().screen_size();
   switch (index) {
     case SM_CXSCREEN:
     case SM_CXFULLSCREEN:

@@ -68,7 +68,6 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT *ps) {
 void WINAPI EndPaint(HWND, const PAINTSTRUCT *ps) {
   if (!ps) return;
   System::get().gdi().release_dc(ps->hdc);
-  wm().surface_changed();
 }
 
 void WINAPI InvalidateRect(HWND hwnd, const RECT *r, BOOL erase) {
@@ -107,7 +106,6 @@ HDC WINAPI GetWindowDC(HWND hwnd) {
 int WINAPI ReleaseDC(HWND, HDC dc) {
   if (!dc) return 0;
   System::get().gdi().release_dc(dc);
-  wm().surface_changed();
   return 1;
 }
 

@@ -15,6 +15,9 @@ namespace {
 constexpr uint64_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 2;
 
+// The back-end names windows by the handles the layer showed it.
+HWND host_window(uint32_t id) { return id <= 0xFFFF ? static_cast<HWND>(id) : 0; }
+
 }  // namespace
 
 void MessageQueue::pump() {
@@ -30,7 +33,7 @@ void MessageQueue::pump() {
   pumping_ = false;
 }
 
-void MessageQueue::queue_input(const MSG &m, int hit, bool set_cursor) {
+void MessageQueue::queue_input(const MSG &m, int hit, bool set_cursor, uint8_t ch) {
   // Consecutive moves for one window merge: only the newest position waits.
   if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
     if (!input_.empty() && input_.back().msg.message == m.message && input_.back().msg.hwnd == m.hwnd) {
@@ -38,7 +41,7 @@ void MessageQueue::queue_input(const MSG &m, int hit, bool set_cursor) {
       return;
     }
   }
-  input_.push_back({m, hit, set_cursor});
+  input_.push_back({m, hit, set_cursor, ch});
 }
 
 bool MessageQueue::deliver_input(const Input &in) {
@@ -76,10 +79,10 @@ void MessageQueue::convert(const backend::InputEvent &e) {
       mouse_event(WM_LBUTTONUP, {e.x, e.y}, e.button);
       break;
     case T::KeyDown:
-      key_event(e.key, true);
+      key_event(e.key, e.scan, e.ch, true);
       break;
     case T::KeyUp:
-      key_event(e.key, false);
+      key_event(e.key, e.scan, 0, false);
       break;
     case T::Char: {
       WindowManager &wm = system_.windows();
@@ -87,9 +90,44 @@ void MessageQueue::convert(const backend::InputEvent &e) {
       if (target && wm.is_enabled(target)) queue_input({target, WM_CHAR, e.ch, 1, static_cast<DWORD>(now()), {}});
       break;
     }
-    case T::Quit:
-      post_quit(0);
+    case T::Close: {
+      // The host's close button or the window manager's close: the window
+      // hears WM_CLOSE and decides, as a locked screen saver must.
+      WindowManager &wm = system_.windows();
+      HWND target = wm.get(host_window(e.window)) ? host_window(e.window) : wm.active();
+      if (target) post({target, WM_CLOSE, 0, 0, static_cast<DWORD>(now()), {}});
       break;
+    }
+    case T::Moved: {
+      WindowManager &wm = system_.windows();
+      const HWND hwnd = host_window(e.window);
+      Window *w = wm.get(hwnd);
+      if (w && !w->is_child() && hwnd != wm.desktop())
+        wm.set_pos(hwnd, 0, e.x, e.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    }
+    case T::Activated: {
+      WindowManager &wm = system_.windows();
+      const HWND hwnd = host_window(e.window);
+      Window *w = wm.get(hwnd);
+      if (w && !w->is_child() && hwnd != wm.desktop() && wm.is_enabled(hwnd) && hwnd != wm.active()) wm.activate(hwnd);
+      break;
+    }
+    case T::FocusLost:
+      focus_lost();
+      break;
+    case T::DisplaysChanged:
+      system_.windows().update_displays();
+      break;
+  }
+}
+
+void MessageQueue::focus_lost() {
+  // Keys held when the keyboard went elsewhere are released where the
+  // program cannot hear it: none stays down for ever.
+  for (size_t vk = 0; vk < keys_.size(); ++vk) {
+    keys_[vk] &= 0x01;
+    synced_keys_[vk] &= 0x01;
   }
 }
 
@@ -144,7 +182,7 @@ void MessageQueue::mouse_event(UINT kind, Point screen, int button) {
   queue_input(m, hit, !wm.capture());
 }
 
-void MessageQueue::key_event(uint16_t key, bool down) {
+void MessageQueue::key_event(uint16_t key, uint8_t scan, uint8_t ch, bool down) {
   if (key > 255) return;
   uint8_t &k = keys_[key];
   bool was_down = (k & 0x80) != 0;
@@ -170,7 +208,7 @@ void MessageQueue::key_event(uint16_t key, bool down) {
   if (!target) target = wm.active();
   if (!target || !wm.is_enabled(target)) return;
   UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-  uint32_t lp = 1u | (static_cast<uint32_t>(key & 0xFF) << 16);
+  uint32_t lp = 1u | (static_cast<uint32_t>(scan) << 16);
   if (alt) lp |= 1u << 29;
   if (was_down) lp |= 1u << 30;
   if (!down) lp |= 1u << 31;
@@ -180,7 +218,7 @@ void MessageQueue::key_event(uint16_t key, bool down) {
         static_cast<LPARAM>(lp),
         static_cast<DWORD>(now()),
         {static_cast<int16_t>(wm.cursor_pos().x), static_cast<int16_t>(wm.cursor_pos().y)}};
-  queue_input(m);
+  queue_input(m, HTCLIENT, false, down ? ch : 0);
 }
 
 }  // namespace win16

@@ -42,6 +42,9 @@ void MessageQueue::forget_window(HWND hwnd) {
 
 bool MessageQueue::peek(MSG &out, HWND hwnd, UINT first, UINT last, bool remove) {
   pump();
+  // A program that draws and peeks between steps, never waiting, gets its
+  // frames shown as they are drawn, at the display's rate.
+  system_.windows().compositor().present_if_due(now());
   if (!clock_clients_.empty()) {
     const uint64_t t = now();
     for (ClockClient *client : clock_clients_) client->run_due(t);
@@ -83,6 +86,7 @@ bool MessageQueue::peek(MSG &out, HWND hwnd, UINT first, UINT last, bool remove)
     sync_keys(out);
     if (deliver_input(in)) {
       last_ = out;
+      if (out.message == WM_KEYDOWN || out.message == WM_SYSKEYDOWN) typed_ = {out, in.ch};
       return true;
     }
     // Eaten by a click activation; look again from the start.
@@ -110,7 +114,11 @@ bool MessageQueue::get(MSG &out, HWND hwnd, UINT first, UINT last) {
 }
 
 void MessageQueue::wait() {
-  system_.windows().present_if_changed();
+  // What was drawn is on the screen image before the task sleeps, and
+  // reaches the display when it is ready for it.
+  Compositor &compositor = system_.windows().compositor();
+  compositor.refresh();
+  compositor.present_if_due(now());
   // The profiles' changes are written while the task waits, when due: a
   // deadline of the same clock as the timers'.
   Profiles &profiles = system_.profiles();
@@ -126,6 +134,7 @@ std::optional<uint64_t> MessageQueue::next_deadline() const {
   for (const ClockClient *client : clock_clients_)
     if (auto due = client->next_due()) earliest = std::min(earliest, *due);
   if (std::optional<uint64_t> flush = system_.profiles().next_flush()) earliest = std::min(earliest, *flush);
+  if (std::optional<uint64_t> frame = system_.windows().compositor().next_due()) earliest = std::min(earliest, *frame);
   if (earliest == UINT64_MAX) return std::nullopt;
   return earliest;
 }
@@ -288,6 +297,13 @@ void MessageQueue::sync_keys(const MSG &m) {
     default:
       break;
   }
+}
+
+uint8_t MessageQueue::typed_char(const MSG &m) const {
+  const MSG &t = typed_.msg;
+  const bool same =
+      t.hwnd == m.hwnd && t.message == m.message && t.wParam == m.wParam && t.lParam == m.lParam && t.time == m.time;
+  return same ? typed_.ch : 0;
 }
 
 int16_t MessageQueue::key_state(int vkey) const {

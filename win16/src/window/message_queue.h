@@ -74,14 +74,18 @@ class MessageQueue {
 
   // Keyboard state as GetKeyState reports it.
   int16_t key_state(int vkey) const;
+  // The character the host's keyboard layout typed with this key message,
+  // when it is the key-down the program took last; 0 when none.
+  uint8_t typed_char(const MSG &key_down) const;
   void synthesize_mouse_move() { mouse_move_wanted_ = true; }
 
  private:
   void pump();
   void convert(const backend::InputEvent &e);
   void mouse_event(UINT kind, Point screen, int button);
-  void key_event(uint16_t key, bool down);
-  void queue_input(const MSG &m, int hit = HTCLIENT, bool set_cursor = false);
+  void key_event(uint16_t key, uint8_t scan, uint8_t ch, bool down);
+  void focus_lost();
+  void queue_input(const MSG &m, int hit = HTCLIENT, bool set_cursor = false, uint8_t ch = 0);
   bool take_timer(MSG &out, HWND hwnd, bool remove);
   std::optional<uint64_t> next_deadline() const;
   static bool passes(const MSG &m, HWND hwnd, UINT first, UINT last);
@@ -94,7 +98,12 @@ class MessageQueue {
     MSG msg;
     int hit = HTCLIENT;
     bool set_cursor = false;
+    uint8_t ch = 0;  // key-downs: what the stroke types
   };
+  struct Typed {
+    MSG msg{};
+    uint8_t ch = 0;
+  } typed_;
   std::deque<Input> input_;
   bool deliver_input(const Input &in);
   bool quit_ = false;

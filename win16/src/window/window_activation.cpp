@@ -37,7 +37,6 @@ HWND WindowManager::activate(HWND hwnd, UINT how, bool force) {
   if (!hwnd) {
     if (old) send_activate_app(*this, false);
     if (focus_) set_focus(0);
-    surface_changed();
     return old;
   }
   if (!old) send_activate_app(*this, true);
@@ -45,7 +44,6 @@ HWND WindowManager::activate(HWND hwnd, UINT how, bool force) {
   raise(hwnd);
   SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
   if (active_ == hwnd && get(hwnd)) SendMessage(hwnd, WM_ACTIVATE, how, MAKELPARAM(old, 0));
-  surface_changed();
   return old;
 }
 

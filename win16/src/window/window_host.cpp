@@ -1,5 +1,5 @@
-// What the back-end may ask of the window manager: the scripted user finds
-// controls by id in the active window.
+// What the back-end may ask of the window manager: the trace, and for the
+// scripted user, controls found by id in the active window.
 #include "common/trace.h"
 #include "system.h"
 #include "window/window_manager.h"

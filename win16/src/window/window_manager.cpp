@@ -28,15 +28,17 @@ std::string class_name_of(LPCSTR name) {
 
 }  // namespace
 
-WindowManager::WindowManager(System &system) : system_(system) {
+WindowManager::WindowManager(System &system) : system_(system), compositor_(system) {
   auto desktop = std::make_unique<Window>();
-  auto size = system_.backend().screen_size();
-  desktop->rect = {0, 0, size.width, size.height};
-  desktop->client = desktop->rect;
   desktop->style = WS_VISIBLE | WS_POPUP;
   desktop->text = "";
   desktop_ = windows_.add(std::move(desktop));
   windows_.get(desktop_)->handle = desktop_;
+  update_displays();
+  // The cursor is where the host's pointer is: a first mouse message is
+  // not taken for a move.
+  auto [x, y] = system_.backend().pointer();
+  cursor_ = {x, y};
   system_.backend().attach(*this);
 }
 
@@ -137,7 +139,7 @@ HWND WindowManager::create(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWOR
     // A popup's parent is its owner; ownership runs to a top-level window.
     w.owner = parent ? root(parent) : 0;
   }
-  auto screen = system_.backend().screen_size();
+  auto screen = screen_size();
   if (x == CW_USEDEFAULT) x = child ? 0 : 32;
   if (y == CW_USEDEFAULT) y = child ? 0 : 32;
   if (cx == CW_USEDEFAULT) cx = screen.width * 3 / 4;
@@ -255,7 +257,6 @@ void WindowManager::destroy_tree(HWND hwnd) {
   bool top = !w->is_child();
   windows_.remove(hwnd);
   if (top) {
-    surface_changed();
     request_mouse_update();
   }
 }
@@ -291,7 +292,32 @@ void WindowManager::set_text(HWND hwnd, std::string_view text) {
 HCURSOR WindowManager::set_cursor(HCURSOR c) {
   HCURSOR old = cursor_shape_;
   cursor_shape_ = c;
+  cursor_set_ = true;
+  update_host_cursor();
   return old;
+}
+
+int WindowManager::show_cursor(bool show) {
+  cursor_count_ += show ? 1 : -1;
+  update_host_cursor();
+  return cursor_count_;
+}
+
+void WindowManager::update_host_cursor() {
+  // The cursor shows while the count is not below zero and a shape is set:
+  // SetCursor(NULL) takes it off the screen, as it did on Windows.
+  const bool shown = cursor_count_ >= 0 && (cursor_shape_ || !cursor_set_);
+  if (shown == host_cursor_shown_) return;
+  host_cursor_shown_ = shown;
+  system_.backend().show_cursor(shown);
+}
+
+void WindowManager::warp_cursor(Point p) {
+  const auto size = screen_size();
+  p = {std::clamp(p.x, 0, size.width - 1), std::clamp(p.y, 0, size.height - 1)};
+  cursor_ = p;
+  system_.backend().warp_cursor(p.x, p.y);
+  request_mouse_update();
 }
 
 void WindowManager::request_mouse_update() { system_.queue().synthesize_mouse_move(); }

@@ -1,6 +1,6 @@
 // The window manager: windows and their classes, z-order, activation,
-// focus and capture, geometry, painting state and the composed screen. It
-// is the only part that talks to the back-end.
+// focus and capture, geometry, painting state, the cursor and the composed
+// screen. It is the back-end's host.
 #pragma once
 
 #include <map>
@@ -10,14 +10,16 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/headless/script_host.h"
 #include "common/handle_table.h"
+#include "window/compositor.h"
 #include "window/window.h"
 
 namespace win16 {
 
 class System;
 
-class WindowManager : public backend::Host {
+class WindowManager : public backend::Host, public backend::ScriptHost {
  public:
   explicit WindowManager(System &system);
   ~WindowManager() override;
@@ -80,27 +82,33 @@ class WindowManager : public backend::Host {
   // A window waiting for WM_PAINT, parents before children; 0 when none.
   HWND next_to_paint(HWND filter) const;
   bool paint_pending() const { return paint_count_ > 0; }
-  void surface_changed() { screen_dirty_ = true; }
-  void present_if_changed();
+  Compositor &compositor() { return compositor_; }
+  backend::ScreenSize screen_size() const { return compositor_.size(); }
+  // The host's displays changed: the screen takes their new size.
+  void update_displays();
+  uint32_t desktop_color() const;
   void paint_frame(HWND hwnd);  // default non-client painting
   bool redraw_frame_needed(HWND hwnd) const;
 
   // Cursor
   Point cursor_pos() const { return cursor_; }
+  // Where the host's pointer went.
   void set_cursor_pos(Point p) { cursor_ = p; }
+  // Moves the host's pointer too, as SetCursorPos does.
+  void warp_cursor(Point p);
   HCURSOR set_cursor(HCURSOR c);
   HCURSOR cursor() const { return cursor_shape_; }
-  int show_cursor(bool show) { return cursor_count_ += show ? 1 : -1; }
+  int show_cursor(bool show);
 
   // The trace's window events.
   void trace_visibility(const Window &w, bool shown);
 
   // backend::Host
-  std::vector<backend::Surface> surfaces() override;
-  uint32_t desktop_color() override;
+  void trace(std::string_view event, std::string_view detail) override;
+  const backend::Image &screen() override;
+  // backend::ScriptHost
   std::optional<std::pair<int, int>> control_center(int id) override;
   std::optional<std::pair<int, int>> list_item_center(int id, int item) override;
-  void trace(std::string_view event, std::string_view detail) override;
   void end_run(int exit_code) override;
 
  private:
@@ -112,6 +120,7 @@ class WindowManager : public backend::Host {
   void unmark_paint(Window &w);
   void invalidate_children(Window &w, const Rect &client_rect);
   void request_mouse_update();
+  void update_host_cursor();
 
   System &system_;
   HandleTable<Window> windows_;
@@ -122,10 +131,12 @@ class WindowManager : public backend::Host {
   HWND focus_ = 0;
   HWND capture_ = 0;
   int paint_count_ = 0;
-  bool screen_dirty_ = true;
+  Compositor compositor_;
   Point cursor_;
   HCURSOR cursor_shape_ = 0;
   int cursor_count_ = 0;
+  bool cursor_set_ = false;
+  bool host_cursor_shown_ = true;
 };
 
 }  // namespace win16

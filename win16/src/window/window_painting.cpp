@@ -1,5 +1,5 @@
 // Update regions, the order in which windows get WM_PAINT, and the
-// composed screen that the back-end shows.
+// screen the compositor keeps.
 #include <algorithm>
 
 #include "system.h"
@@ -97,35 +97,27 @@ HWND WindowManager::next_to_paint(HWND filter) const {
   return 0;
 }
 
-std::vector<backend::Surface> WindowManager::surfaces() {
-  std::vector<backend::Surface> out;
-  for (auto it = top_levels_.rbegin(); it != top_levels_.rend(); ++it) {
-    Window *w = get(*it);
-    if (!w || !w->has_visible_style() || !w->surface) continue;
-    backend::Surface s;
-    s.id = w->handle;
-    s.x = w->rect.left;
-    s.y = w->rect.top;
-    s.width = w->surface->width();
-    s.height = w->surface->height();
-    s.pixels = w->surface->data();
-    s.title = w->text;
-    s.active = w->handle == active_;
-    out.push_back(s);
-  }
-  return out;
-}
-
-uint32_t WindowManager::desktop_color() {
+uint32_t WindowManager::desktop_color() const {
   COLORREF c = GetSysColor(COLOR_BACKGROUND);
   return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
 }
 
-void WindowManager::present_if_changed() {
-  if (!screen_dirty_) return;
-  screen_dirty_ = false;
-  auto s = surfaces();
-  system_.backend().present(s);
+const backend::Image &WindowManager::screen() {
+  compositor_.refresh();
+  return compositor_.image();
+}
+
+void WindowManager::update_displays() {
+  auto displays = system_.backend().displays();
+  const auto size = backend::screen_size_of(displays);
+  int refresh = 60;
+  for (const backend::Display &d : displays)
+    if (d.primary && d.refresh_hz > 0) refresh = d.refresh_hz;
+  compositor_.set_screen(size, refresh);
+  if (Window *desktop = get(desktop_)) {
+    desktop->rect = {0, 0, size.width, size.height};
+    desktop->client = desktop->rect;
+  }
 }
 
 }  // namespace win16

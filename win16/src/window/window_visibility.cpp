@@ -29,7 +29,6 @@ void WindowManager::raise(HWND hwnd) {
   for (HWND h : top_levels_)
     if (Window *o = get(h); o && o->owner == hwnd) owned.push_back(h);
   for (auto it = owned.rbegin(); it != owned.rend(); ++it) raise(*it);
-  surface_changed();
 }
 
 bool WindowManager::show(HWND hwnd, int command) {
@@ -96,7 +95,6 @@ bool WindowManager::set_pos(HWND hwnd, HWND insert_after, int x, int y, int cx, 
     invalidate(w->parent, &in_parent, true);
   }
   if (!child && (moved || sized || now_visible != was_visible)) {
-    surface_changed();
     request_mouse_update();
   }
   if (moved || sized) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "backend/png_writer.h"
+#include "backend/headless/png_writer.h"
 
 namespace test {
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "backend/png_writer.h"
+#include "backend/headless/png_writer.h"
 
 namespace test {
 

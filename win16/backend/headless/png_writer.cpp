@@ -1,4 +1,4 @@
-#include "backend/png_writer.h"
+#include "backend/headless/png_writer.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "backend/keyboard_layout.h"
+#include "backend/headless/us_keyboard.h"
 
 #include <cstring>
 

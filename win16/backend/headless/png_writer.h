@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "backend/compose.h"
+#include "backend/backend.h"
 #include "common/result.h"
 
 namespace win16::backend {

@@ -1,6 +1,6 @@
 // The US keyboard layout: which key, with or without Shift, types which
-// character. The scripted user types through it and the layer's
-// TranslateMessage reads characters back through it.
+// character. The scripted user types through it, and tells the layer the
+// character each of its key strokes types.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# The saver and its setup on a real X display, as a person at a desktop
+# meets them: run under xvfb-run, driven by xdotool, checked by screenshots
+# of the root window. One case per run: desktop_test.sh CASE.
+#
+# The harness polls the X server (bounded loops); the program itself
+# never does.
+set -euo pipefail
+bin=${ORVANTA_BIN:?the bin folder of the build}
+case_name=${1:?a case}
+# The display must be the one xvfb-run made for this run (77: try again).
+xwininfo -root >/dev/null 2>&1 || exit 77
+work=$(mktemp -d /tmp/orvanta-desktop-XXXXXX)
+pids=()
+cleanup() {
+  local code=$?
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  if [ "$code" -eq 0 ]; then rm -rf "$work"; else echo "kept for a look: $work" >&2; fi
+}
+trap cleanup EXIT
+
+# The software paths only, so that screenshots do not depend on a GPU.
+export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+unset ORVANTA_SCRIPT ORVANTA_BACKEND
+# A sanitized build checks the program's leaks, not the host libraries'.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export ORVANTA_PREFIX=$work/prefix ORVANTA_TRACE=$work/trace.txt
+
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  [ -f "$work/trace.txt" ] && tail -20 "$work/trace.txt" >&2
+  exit 1
+}
+
+# Tries a check every tenth of a second for up to $1 seconds.
+within() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+prefix() {
+  mkdir -p "$ORVANTA_PREFIX/drive_c/WINDOWS/SYSTEM"
+  chmod 700 "$ORVANTA_PREFIX"
+  cp "$bin/../player/OA_VIDEO.DLL" "$ORVANTA_PREFIX/drive_c/WINDOWS/SYSTEM/" 2>/dev/null || true
+  if [ -n "${1:-}" ]; then printf '%b' "$1" >"$ORVANTA_PREFIX/drive_c/WINDOWS/CONTROL.INI"; fi
+}
+
+start() {
+  "$bin/orvanta" "$@" >"$work/out.txt" 2>&1 &
+  program=$!
+  pids+=("$program")
+}
+
+window_named() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+mapped_child() { xwininfo -root -children 2>/dev/null | grep -q '"orvanta"'; }
+running() { kill -0 "$program" 2>/dev/null; }
+ended() { ! running; }
+
+shot() { import -window root "$work/$1.png"; }
+# The brightest channel of the picture.
+brightest() { convert "$work/$1.png" -format '%[fx:int(255*maxima)]' info:; }
+screen_black() {
+  shot root
+  [ "$(brightest root)" = 0 ]
+}
+screen_size() { xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+picture_size() { identify -format '%wx%h' "$work/$1.png"; }
+
+exit_code() {
+  local code=0
+  wait "$program" || code=$?
+  echo "$code"
+}
+
+case_covers() {
+  # Every pixel of the root window black: no animations to play.
+  prefix
+  start /s
+  within 10 mapped_child || fail "no window"
+  within 5 screen_black || fail "the screen is not all black (brightest $(brightest root))"
+  [ "$(picture_size root)" = "$(screen_size)" ] || fail "screenshot $(picture_size root), screen $(screen_size)"
+}
+
+case_above() {
+  # Another client's window mapped later is covered again.
+  prefix
+  start /s
+  within 10 mapped_child || fail "no window"
+  within 5 screen_black || fail "the screen is not black at first"
+  xmessage -geometry 300x100+20+20 "on top?" &
+  pids+=($!)
+  within 10 window_named "xmessage" || fail "the other window did not map"
+  within 5 screen_black || fail "the other window stays above the saver"
+}
+
+case_mouse() {
+  # One pixel of mouse movement ends a saver without a password.
+  prefix
+  start /s
+  within 10 mapped_child || fail "no window"
+  within 5 screen_black || fail "not black"
+  xdotool mousemove_relative 1 0
+  within 5 ended || fail "the saver runs on after a mouse move"
+  [ "$(exit_code)" = 0 ] || fail "exit code"
+}
+
+case_password() {
+  # "ABC" stored upper-cased and scrambled; a key brings the prompt, the
+  # password typed in lower case ends the saver.
+  prefix '[ScreenSaver]\r\nPassword=kiC\r\n[Screen Saver.Orvanta]\r\nPassworded=1\r\n'
+  start /s
+  within 10 mapped_child || fail "no window"
+  within 5 screen_black || fail "not black"
+  xdotool key space
+  prompt_shown() {
+    shot prompt
+    [ "$(brightest prompt)" != 0 ] && grep -q 'show class="#32770"' "$work/trace.txt"
+  }
+  within 5 prompt_shown || fail "no prompt on the screen"
+  running || fail "the key ended a locked saver"
+  xdotool type --delay 30 abc
+  xdotool key Return
+  within 5 ended || fail "the right password did not end the saver"
+  [ "$(exit_code)" = 0 ] || fail "exit code"
+}
+
+case_message() {
+  # A passer-by leaves a note at the prompt; the owner unlocks and reads it
+  # on the message board. Keys go where the focus is when they arrive, so
+  # each dialog is waited for until it shows.
+  prefix '[ScreenSaver]\r\nPassword=kiC\r\n[Screen Saver.Orvanta]\r\nPassworded=1\r\n'
+  start /s
+  within 10 mapped_child || fail "no window"
+  traced() { grep -q "$1" "$work/trace.txt"; }
+  shown() { [ "$(grep -c 'show class="#32770"' "$work/trace.txt")" -ge "$1" ]; }
+  xdotool key space
+  within 5 shown 1 || fail "no prompt"
+  xdotool key alt+l
+  within 5 shown 2 || fail "no message dialog"
+  xdotool type --delay 20 "Ann"
+  xdotool key Tab
+  xdotool type --delay 20 "back at 3"
+  xdotool key Tab Return
+  within 5 traced 'dialog end id=105 result=1' || fail "the message was not left"
+  within 5 traced 'dialog end id=2001 result=2' || fail "the prompt did not close"
+  xdotool key space
+  within 5 shown 3 || fail "no second prompt"
+  xdotool type --delay 20 abc
+  xdotool key Return
+  within 5 window_named "While you were out" || fail "no message board"
+  board() {
+    shot board
+    [ "$(brightest board)" != 0 ]
+  }
+  within 5 board || fail "the message board is not on the screen"
+  xdotool key Return
+  within 5 ended || fail "the saver did not end after the board"
+  [ "$(exit_code)" = 0 ] || fail "exit code"
+}
+
+case_setup() {
+  # The setup dialog as a desktop window, clicked and typed into: a click
+  # ticks Mute, Alt+F ticks Shuffle, a click on OK ends it with OK.
+  prefix
+  start /c
+  within 10 window_named "Orvanta Setup" || fail "no setup window"
+  id=$(xdotool search --onlyvisible --name "Orvanta Setup" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  # The task bar shows it under the program's icon.
+  xprop -id "$id" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no icon for the task bar"
+  shot before
+  # Where the dialog's controls are, in its own pixels (dialog units of
+  # the system font): the Mute box, the Shuffle box, OK.
+  xdotool mousemove $((X + 276)) $((Y + 182)) click 1
+  xdotool key alt+f
+  ticked() {
+    shot after
+    for box in 12x12+$((X + 271))+$((Y + 177)) 12x12+$((X + 271))+$((Y + 198)); do
+      [ "$(compare -metric AE <(convert "$work/before.png" -crop "$box" png:-) \
+        <(convert "$work/after.png" -crop "$box" png:-) null: 2>&1)" != 0 ] || return 1
+    done
+  }
+  within 5 ticked || fail "Mute and Shuffle are not both ticked"
+  xdotool mousemove $((X + 288)) $((Y + 46)) click 1
+  within 5 ended || fail "OK did not end the setup"
+  [ "$(exit_code)" = 1 ] || fail "exit code"
+  grep -q 'dialog end id=2003 result=1' "$work/trace.txt" || fail "the dialog did not end with OK"
+}
+
+declare -F "case_$case_name" >/dev/null || fail "no case $case_name"
+"case_$case_name"
+echo "ok: $case_name"

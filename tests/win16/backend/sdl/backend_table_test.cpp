@@ -1,0 +1,49 @@
+// The table of back-ends: chosen by name, the desktop by default when a
+// display is there, headless otherwise.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "backend/table.h"
+
+namespace win16::backend {
+namespace {
+
+// Sets an environment variable for the life of the object.
+class Env {
+ public:
+  Env(const char *name, const char *value) : name_(name) {
+    if (const char *old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~Env() { old_.empty() ? unsetenv(name_) : setenv(name_, old_.c_str(), 1); }
+
+ private:
+  const char *name_;
+  std::string old_;
+};
+
+TEST(BackendTableTest, AnUnknownNameIsRefusedWithTheNamesThereAre) {
+  auto made = create("curses", {});
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.error(), "unknown back-end \"curses\" (ORVANTA_BACKEND): use one of sdl, headless");
+}
+
+TEST(BackendTableTest, WithoutADisplayTheDefaultIsHeadless) {
+  Env display("DISPLAY", nullptr);
+  Env wayland("WAYLAND_DISPLAY", nullptr);
+  auto made = create("", {});
+  ASSERT_TRUE(made) << made.error();
+  EXPECT_EQ(made.value()->name(), "headless");
+  EXPECT_FALSE(made.value()->sleeps());
+}
+
+TEST(BackendTableTest, AHeadlessScriptThatCannotBeReadIsAnError) {
+  auto made = create("headless", {"/nonexistent/steps.script"});
+  ASSERT_FALSE(made);
+  EXPECT_NE(made.error().find("/nonexistent/steps.script"), std::string::npos) << made.error();
+}
+
+}  // namespace
+}  // namespace win16::backend

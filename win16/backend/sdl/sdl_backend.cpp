@@ -1,0 +1,109 @@
+#include "backend/sdl/sdl_backend.h"
+
+#include <algorithm>
+
+namespace win16::backend {
+
+Result<std::unique_ptr<SdlBackend>> SdlBackend::start() {
+  // The layer catches the signals that end a process; the windows stay
+  // when the last one closes, since a close is the program's to decide.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The window surfaces are plain memory shown by the host: what is shown
+  // is exactly what the layer composed, and no GPU context is made.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return Error{std::string("cannot open the display: ") + SDL_GetError()};
+  std::unique_ptr<SdlBackend> made(new SdlBackend());
+  made->start_ticks_ = SDL_GetTicks64();
+  made->wake_event_ = SDL_RegisterEvents(1);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_StartTextInput();
+  return made;
+}
+
+SdlBackend::~SdlBackend() {
+  if (audio_) SDL_CloseAudioDevice(audio_);
+  windows_.clear();
+  screen_.reset();
+  SDL_Quit();
+}
+
+SdlBackend::HostWindow::~HostWindow() {
+  if (window) SDL_DestroyWindow(window);
+}
+
+uint64_t SdlBackend::now_ms() { return SDL_GetTicks64() - start_ticks_; }
+
+bool SdlBackend::poll(InputEvent &event) {
+  if (events_.empty()) {
+    // A program may peek thousands of times a tick; asking the host once
+    // a millisecond is as quick for a person and far cheaper.
+    const uint64_t now = SDL_GetTicks64();
+    if (now != last_pump_) {
+      last_pump_ = now;
+      pump_sdl();
+    }
+  }
+  if (events_.empty()) return false;
+  event = events_.front();
+  events_.pop_front();
+  if (text_target_) text_target_ = *text_target_ ? std::optional<size_t>(*text_target_ - 1) : std::nullopt;
+  return true;
+}
+
+void SdlBackend::wait(std::optional<uint64_t> deadline_ms) {
+  if (!events_.empty()) return;
+  // What woke the wait is taken at the next poll.
+  last_pump_ = 0;
+  if (!deadline_ms) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  const uint64_t now = now_ms();
+  if (*deadline_ms <= now) return;
+  const uint64_t left = std::min<uint64_t>(*deadline_ms - now, 1u << 30);
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(left));
+}
+
+void SdlBackend::wake() {
+  SDL_Event e{};
+  e.type = wake_event_;
+  SDL_PushEvent(&e);
+}
+
+void SdlBackend::set_cursor_image(const CursorImage &image) {
+  if (!image.pixels || image.width <= 0 || image.height <= 0) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    return;
+  }
+  SDL_Surface *s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(image.pixels), image.width, image.height,
+                                                      32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  // SDL keeps the cursor it is handed; the last one made stays in use.
+  if (SDL_Cursor *c = SDL_CreateColorCursor(s, image.hot_x, image.hot_y)) SDL_SetCursor(c);
+  SDL_FreeSurface(s);
+}
+
+void SdlBackend::show_cursor(bool shown) {
+  cursor_shown_ = shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+std::pair<int, int> SdlBackend::pointer() {
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  const Area host = host_bounds();
+  return {x - host.x, y - host.y};
+}
+
+void SdlBackend::warp_cursor(int x, int y) {
+  const Area host = host_bounds();
+  SDL_WarpMouseGlobal(host.x + x, host.y + y);
+}
+
+}  // namespace win16::backend

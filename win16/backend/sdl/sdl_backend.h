@@ -1,0 +1,103 @@
+// The desktop back-end, over SDL2. A screen saver's window that covers the
+// screen is shown as one borderless host window over every monitor, kept
+// above the others, the layer's whole screen image in it; otherwise each
+// top-level window of the layer is a borderless host window of its own,
+// with the layer's frame, moved by its caption through the host.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "backend/backend.h"
+#include "common/result.h"
+
+namespace win16::backend {
+
+class SdlBackend final : public Backend {
+ public:
+  static Result<std::unique_ptr<SdlBackend>> start();
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend &) = delete;
+  SdlBackend &operator=(const SdlBackend &) = delete;
+
+  void attach(Host &host) override { host_ = &host; }
+  std::string_view name() const override { return "sdl"; }
+  std::vector<Display> displays() const override;
+  void set_screen_size(ScreenSize) override {}
+  uint64_t now_ms() override;
+  std::chrono::system_clock::time_point wall_clock() override { return std::chrono::system_clock::now(); }
+  void present(const Image &screen, std::span<const Area> damage, std::span<const Surface> windows) override;
+  bool poll(InputEvent &event) override;
+  void wait(std::optional<uint64_t> deadline_ms) override;
+  void wake() override;
+  bool grab_input(bool grab) override;
+  std::pair<int, int> pointer() override;
+  void set_cursor_image(const CursorImage &image) override;
+  void show_cursor(bool shown) override;
+  void warp_cursor(int x, int y) override;
+  void sound_play(const SoundFormat &format, std::span<const uint8_t> pcm) override;
+  void sound_pause(bool paused) override;
+  void sound_stop() override;
+
+ private:
+  SdlBackend() = default;
+
+  // One host window: the whole screen, or one top-level window's.
+  struct HostWindow {
+    SDL_Window *window = nullptr;
+    uint32_t layer_id = 0;  // 0: the screen
+    Area bounds;            // in the layer's screen pixels
+    int caption_height = 0;
+    bool fresh = true;  // nothing shown in it yet
+    ~HostWindow();
+  };
+
+  // Video
+  void show_screen(const Image &screen, std::span<const Area> damage);
+  void show_windows(std::span<const Surface> windows, std::span<const Area> damage);
+  void copy_to(HostWindow &host, const uint32_t *pixels, int pitch_pixels, const Area &from,
+               std::span<const Area> damage);
+  HostWindow *host_for_sdl(uint32_t sdl_id);
+  Area host_bounds() const;  // the union of the monitors, in the host's pixels
+  void keep_above(HostWindow &host);
+  static SDL_HitTestResult hit_test(SDL_Window *window, const SDL_Point *at, void *data);
+
+  // Events
+  void pump_sdl();
+  void translate(const SDL_Event &e);
+  void key(const SDL_KeyboardEvent &k, bool down);
+  void text(const char *utf8);
+  void mouse(const SDL_Event &e);
+  void window_event(const SDL_WindowEvent &w);
+  void system_event(const SDL_Event &e);
+  void push(const InputEvent &e) { events_.push_back(e); }
+
+  // Sound
+  bool open_audio(const SoundFormat &format);
+
+  Host *host_ = nullptr;
+  uint64_t start_ticks_ = 0;
+  uint64_t last_pump_ = 0;  // SDL's ticks when the host's events were last taken
+  uint32_t wake_event_ = 0;
+  std::deque<InputEvent> events_;
+  // The KeyDown still waiting in events_ whose character may come as text.
+  std::optional<size_t> text_target_;
+  uint8_t fallback_char_ = 0;  // what a key stroke's own key typed, for Alt strokes
+
+  std::unique_ptr<HostWindow> screen_;
+  std::map<uint32_t, std::unique_ptr<HostWindow>> windows_;  // by the layer's id
+  bool cursor_shown_ = true;
+  bool grabbed_ = false;
+
+  SDL_AudioDeviceID audio_ = 0;
+  SoundFormat audio_format_;
+  bool audio_failed_ = false;
+  bool audio_paused_ = false;
+};
+
+}  // namespace win16::backend

@@ -1,0 +1,21 @@
+// The host's keys as the layer numbers them: virtual-key codes, the scan
+// codes of a PC keyboard, and text in the Windows ANSI character set.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace win16::backend {
+
+// 0 for a key the layer has no code for.
+uint16_t virtual_key(const SDL_Keysym &key);
+// The PC keyboard's scan code (set 1) of the key in that place; 0 for none.
+uint8_t scan_code(SDL_Scancode scancode);
+// The characters of UTF-8 text the ANSI set holds, in order; the others
+// are left out.
+std::string ansi_from_utf8(std::string_view utf8);
+
+}  // namespace win16::backend

@@ -1,0 +1,225 @@
+// Displays and presenting: the screen window of a screen saver, or a host
+// window for each of the layer's top-level windows.
+#include <SDL2/SDL_syswm.h>
+
+#include <algorithm>
+
+#include "backend/sdl/sdl_backend.h"
+
+namespace win16::backend {
+
+namespace {
+
+Area intersect(const Area &a, const Area &b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+Area SdlBackend::host_bounds() const {
+  const int count = SDL_GetNumVideoDisplays();
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) != 0) continue;
+    if (!any) {
+      x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+      any = true;
+    }
+    x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+    x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+  }
+  if (!any) return {0, 0, 1024, 768};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::vector<Display> SdlBackend::displays() const {
+  const Area all = host_bounds();
+  std::vector<Display> out;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) != 0) continue;
+    Display d;
+    d.bounds = {r.x - all.x, r.y - all.y, r.w, r.h};
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(i, &mode) == 0 && mode.refresh_rate > 0) d.refresh_hz = mode.refresh_rate;
+    // SDL's first display is the one at the host's origin: the primary.
+    d.primary = i == 0;
+    out.push_back(d);
+  }
+  if (out.empty()) out.push_back({{0, 0, all.width, all.height}, 60, true});
+  return out;
+}
+
+void SdlBackend::present(const Image &screen, std::span<const Area> damage, std::span<const Surface> windows) {
+  const bool covered = std::any_of(windows.begin(), windows.end(), [](const Surface &s) { return s.covers_screen; });
+  if (covered) {
+    windows_.clear();
+    show_screen(screen, damage);
+  } else {
+    screen_.reset();
+    show_windows(windows, damage);
+  }
+}
+
+void SdlBackend::show_screen(const Image &screen, std::span<const Area> damage) {
+  const Area host = host_bounds();
+  if (!screen_) {
+    auto made = std::make_unique<HostWindow>();
+    // The union of the monitors as the size: without a window manager a
+    // full-screen-desktop request gives a window of one pixel.
+    made->window = SDL_CreateWindow(
+        "", host.x, host.y, host.width, host.height,
+        SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_INPUT_FOCUS);
+    if (!made->window) return;
+    made->bounds = {0, 0, host.width, host.height};
+    screen_ = std::move(made);
+    keep_above(*screen_);
+    SDL_RaiseWindow(screen_->window);
+    SDL_SetWindowInputFocus(screen_->window);
+  }
+  if (!(screen_->bounds == Area{0, 0, host.width, host.height})) {
+    // A monitor came or went: the window covers the new union.
+    SDL_SetWindowPosition(screen_->window, host.x, host.y);
+    SDL_SetWindowSize(screen_->window, host.width, host.height);
+    screen_->bounds = {0, 0, host.width, host.height};
+    screen_->fresh = true;
+  }
+  copy_to(*screen_, screen.pixels.data(), screen.width, {0, 0, screen.width, screen.height}, damage);
+}
+
+void SdlBackend::show_windows(std::span<const Surface> windows, std::span<const Area> damage) {
+  // Windows the layer no longer shows go.
+  for (auto it = windows_.begin(); it != windows_.end();) {
+    const bool kept = std::any_of(windows.begin(), windows.end(), [&](const Surface &s) { return s.id == it->first; });
+    it = kept ? std::next(it) : windows_.erase(it);
+  }
+  const Area host = host_bounds();
+  // Back to front, so that an owner exists before what it owns.
+  for (auto s = windows.rbegin(); s != windows.rend(); ++s) {
+    auto &slot = windows_[s->id];
+    if (!slot) {
+      auto made = std::make_unique<HostWindow>();
+      made->layer_id = s->id;
+      made->window =
+          SDL_CreateWindow(std::string(s->title).c_str(), host.x + s->bounds.x, host.y + s->bounds.y,
+                           std::max(1, s->bounds.width), std::max(1, s->bounds.height), SDL_WINDOW_BORDERLESS);
+      if (!made->window) {
+        windows_.erase(s->id);
+        continue;
+      }
+      made->bounds = s->bounds;
+      slot = std::move(made);
+      SDL_SetWindowHitTest(slot->window, hit_test, slot.get());
+      if (s->icon && s->icon_width > 0 && s->icon_height > 0) {
+        if (SDL_Surface *icon =
+                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t *>(s->icon), s->icon_width, s->icon_height, 32,
+                                                   s->icon_width * 4, SDL_PIXELFORMAT_ARGB8888)) {
+          SDL_SetWindowIcon(slot->window, icon);
+          SDL_FreeSurface(icon);
+        }
+      }
+      if (s->owner)
+        if (auto owner = windows_.find(s->owner); owner != windows_.end() && owner->second)
+          SDL_SetWindowModalFor(slot->window, owner->second->window);
+    }
+    HostWindow &w = *slot;
+    w.caption_height = s->caption_height;
+    if (!(w.bounds == s->bounds)) {
+      if (w.bounds.width != s->bounds.width || w.bounds.height != s->bounds.height) {
+        SDL_SetWindowSize(w.window, std::max(1, s->bounds.width), std::max(1, s->bounds.height));
+        w.fresh = true;
+      }
+      SDL_SetWindowPosition(w.window, host.x + s->bounds.x, host.y + s->bounds.y);
+      w.bounds = s->bounds;
+    }
+    if (SDL_GetWindowTitle(w.window) != s->title) SDL_SetWindowTitle(w.window, std::string(s->title).c_str());
+    if (s->active && !(SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS)) SDL_RaiseWindow(w.window);
+    // The window's own pixels, as they are even where another covers it.
+    std::vector<Area> local;
+    for (const Area &d : damage) {
+      Area piece = intersect(d, s->bounds);
+      if (piece.width > 0) local.push_back(piece);
+    }
+    copy_to(w, s->pixels, s->bounds.width, s->bounds, local);
+  }
+}
+
+void SdlBackend::copy_to(HostWindow &host, const uint32_t *pixels, int pitch_pixels, const Area &from,
+                         std::span<const Area> damage) {
+  SDL_Surface *surface = SDL_GetWindowSurface(host.window);
+  if (!surface || !pixels) return;
+  std::vector<Area> whole;
+  if (host.fresh) {
+    // A new or resized window shows all of itself once.
+    whole.push_back(from);
+    damage = whole;
+    host.fresh = false;
+  }
+  const bool same_format =
+      surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  std::vector<SDL_Rect> rects;
+  SDL_LockSurface(surface);
+  for (const Area &d : damage) {
+    // From the layer's screen pixels to the window's.
+    Area r = intersect({d.x - from.x, d.y - from.y, d.width, d.height}, {0, 0, surface->w, surface->h});
+    r = intersect(r, {0, 0, from.width, from.height});
+    if (r.width <= 0) continue;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+      const uint32_t *src = pixels + static_cast<size_t>(y) * pitch_pixels + r.x;
+      auto *out = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(surface->pixels) + y * surface->pitch) + r.x;
+      if (same_format) {
+        std::copy(src, src + r.width, out);
+      } else {
+        for (int x = 0; x < r.width; ++x)
+          out[x] = SDL_MapRGB(surface->format, (src[x] >> 16) & 0xFF, (src[x] >> 8) & 0xFF, src[x] & 0xFF);
+      }
+    }
+    rects.push_back({r.x, r.y, r.width, r.height});
+  }
+  SDL_UnlockSurface(surface);
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(host.window, rects.data(), static_cast<int>(rects.size()));
+}
+
+SdlBackend::HostWindow *SdlBackend::host_for_sdl(uint32_t sdl_id) {
+  SDL_Window *window = SDL_GetWindowFromID(sdl_id);
+  if (!window) return nullptr;
+  if (screen_ && screen_->window == window) return screen_.get();
+  for (auto &[id, w] : windows_)
+    if (w && w->window == window) return w.get();
+  return nullptr;
+}
+
+SDL_HitTestResult SdlBackend::hit_test(SDL_Window *, const SDL_Point *at, void *data) {
+  const auto *w = static_cast<const HostWindow *>(data);
+  // The caption moves the window; its left box (the system menu) and the
+  // rest of the window are the layer's.
+  const int box = w->caption_height;
+  if (w->caption_height > 0 && at->y >= 0 && at->y < w->caption_height && at->x >= box && at->x < w->bounds.width - 4)
+    return SDL_HITTEST_DRAGGABLE;
+  return SDL_HITTEST_NORMAL;
+}
+
+void SdlBackend::keep_above(HostWindow &host) {
+  // Told when another window covers part of it, the screen raises itself
+  // again: without a window manager "always on top" is only a request.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(host.window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return;
+  XSelectInput(info.info.x11.display, info.info.x11.window, attributes.your_event_mask | VisibilityChangeMask);
+}
+
+void SdlBackend::system_event(const SDL_Event &e) {
+  if (!screen_ || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+  const XEvent &x = e.syswm.msg->msg.x11.event;
+  if (x.type == VisibilityNotify && x.xvisibility.state != VisibilityUnobscured) SDL_RaiseWindow(screen_->window);
+}
+
+}  // namespace win16::backend

@@ -1,0 +1,64 @@
+// The screen as one persistent image: the top-level windows' pixels over
+// the desktop, recomposed only where something changed, and handed to the
+// back-end no more often than the primary display refreshes.
+//
+// Damage comes from where drawing is clipped (every GDI write on a
+// window), and from the windows' places: a window that moved, changed size,
+// changed place in the z-order, showed or hid damages where it was and
+// where it is.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "backend/backend.h"
+#include "common/framebuffer.h"
+#include "common/geometry.h"
+
+namespace win16 {
+
+class System;
+
+class Compositor {
+ public:
+  explicit Compositor(System &system);
+
+  void set_screen(backend::ScreenSize size, int refresh_hz);
+  backend::ScreenSize size() const { return {image_.width, image_.height}; }
+  // The image as last composed; refresh() brings it up to date.
+  const backend::Image &image() const { return image_; }
+
+  void damage(const Rect &screen);
+  // Takes what was drawn and what moved, and composes it into the image.
+  // True when the image holds something the back-end has not been shown.
+  bool refresh();
+  // Presents what changed, when the display is ready for another frame.
+  void present_if_due(uint64_t now);
+  // When a wait must end to present what waits; none when nothing does.
+  std::optional<uint64_t> next_due() const;
+
+ private:
+  // A visible top-level window as last composed, back to front.
+  struct Placed {
+    uint32_t id = 0;
+    Rect rect;
+    const Framebuffer *framebuffer = nullptr;
+    friend bool operator==(const Placed &, const Placed &) = default;
+  };
+  std::vector<Placed> current_layout() const;
+  void compose(const Rect &r);
+  static void add(std::vector<Rect> &list, const Rect &r);
+  std::vector<backend::Surface> surfaces() const;
+
+  System &system_;
+  backend::Image image_;
+  std::vector<Placed> layout_;
+  uint32_t desktop_ = 0;
+  std::vector<Rect> pending_;      // damaged, not yet composed
+  std::vector<Rect> unpresented_;  // composed, not yet shown
+  double period_ms_ = 1000.0 / 60;
+  double next_present_ = 0;
+};
+
+}  // namespace win16
