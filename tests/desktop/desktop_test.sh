@@ -166,7 +166,8 @@ case_message() {
 
 case_setup() {
   # The setup dialog as a desktop window, clicked and typed into: a click
-  # ticks Mute, Alt+F ticks Shuffle, a click on OK ends it with OK.
+  # ticks Mute, Alt+F ticks Shuffle, a click on OK ends it with OK and
+  # writes both to control.ini.
   prefix
   start /c
   within 10 window_named "Orvanta Setup" || fail "no setup window"
@@ -191,6 +192,9 @@ case_setup() {
   within 5 ended || fail "OK did not end the setup"
   [ "$(exit_code)" = 1 ] || fail "exit code"
   grep -q 'dialog end id=2003 result=1' "$work/trace.txt" || fail "the dialog did not end with OK"
+  # OK saved what was ticked.
+  ini=$ORVANTA_PREFIX/drive_c/WINDOWS/CONTROL.INI
+  grep -q $'^Mute=1\r$' "$ini" && grep -q $'^Shuffle=1\r$' "$ini" || fail "control.ini lacks Mute and Shuffle: $(cat -v "$ini")"
 }
 
 declare -F "case_$case_name" >/dev/null || fail "no case $case_name"
