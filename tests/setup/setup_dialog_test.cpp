@@ -194,7 +194,8 @@ TEST_F(SetupDialogTest, ControlsSitWhereTheTemplatePutsThem) {
       RECT size = {0, 0, c.template_rect.right, c.template_rect.bottom};
       MapDialogRect(dlg, &at);
       MapDialogRect(dlg, &size);
-      RECT want = {at.left, at.top, at.left + size.right, at.top + size.bottom};
+      RECT want = {at.left, at.top, static_cast<int16_t>(at.left + size.right),
+                   static_cast<int16_t>(at.top + size.bottom)};
       POINT origin = {0, 0};
       ClientToScreen(dlg, &origin);
       RECT got;

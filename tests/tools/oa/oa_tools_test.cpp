@@ -253,8 +253,9 @@ TEST_F(OaToolsTest, BadInputGetsOneClearLine) {
     Output o = run(c.args);
     EXPECT_EQ(o.code, 1) << c.args;
     EXPECT_NE(o.text.find(c.says), std::string::npos) << c.args << ": said " << o.text;
-    if (c.says.rfind("usage", 0) != 0)
+    if (c.says.rfind("usage", 0) != 0) {
       EXPECT_EQ(std::count(o.text.begin(), o.text.end(), '\n'), 1) << c.args << ": one line: " << o.text;
+    }
   }
   for (const char *tool : {"oa-make", "oa-info"}) {
     Output help = run(std::string(tool) + " --help");

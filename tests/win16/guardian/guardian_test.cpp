@@ -89,7 +89,9 @@ class GuardianTest : public ::testing::Test {
     EXPECT_EQ(x->try_grab_keyboard(), GrabSuccess) << "the keyboard is still held after the unlock";
     EXPECT_EQ(x->try_grab_pointer(), GrabSuccess) << "the pointer is still held after the unlock";
     auto after = shot("unlocked");
-    if (!after.empty()) EXPECT_EQ(after.at(2, 2), kDesktop) << "the cover is still up after the unlock";
+    if (!after.empty()) {
+      EXPECT_EQ(after.at(2, 2), kDesktop) << "the cover is still up after the unlock";
+    }
   }
 
   std::unique_ptr<test::XSession> x;
@@ -309,8 +311,8 @@ TEST_F(GuardianTest, AnotherClientsWindowsCannotUncoverTheLock) {
   bool back = false;
   for (auto deadline = std::chrono::steady_clock::now() + seconds(5);
        !back && std::chrono::steady_clock::now() < deadline;) {
-    XWindowAttributes a;
-    back = XGetWindowAttributes(d, cover, &a) && a.map_state == IsViewable;
+    XWindowAttributes attributes;
+    back = XGetWindowAttributes(d, cover, &attributes) && attributes.map_state == IsViewable;
     if (back) break;
     pollfd p{ConnectionNumber(d), POLLIN, 0};
     poll(&p, 1, 100);

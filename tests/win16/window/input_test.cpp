@@ -199,7 +199,9 @@ TEST_F(HostInputTest, KeysCarryTheHostsScanCodeAndTypeTheHostsCharacterOnce) {
   take();
   std::vector<std::string> chars;
   for (const auto &r : recorded()) {
-    if (r.msg == WM_KEYDOWN) EXPECT_EQ((r.lParam >> 16) & 0xFF, 0x10);
+    if (r.msg == WM_KEYDOWN) {
+      EXPECT_EQ((r.lParam >> 16) & 0xFF, 0x10);
+    }
     if (r.msg == WM_CHAR) chars.push_back(std::string(1, static_cast<char>(r.wParam)));
   }
   EXPECT_EQ(chars, std::vector<std::string>{"a"});
