@@ -2,6 +2,7 @@
 // test's own, checked through its trace, the player's record of calls,
 // control.ini and the exit code.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -254,6 +255,30 @@ TEST(SaverModeTest, ASecondCopyEndsAtOnce) {
   EXPECT_EQ(second, 0);
   EXPECT_TRUE(run.trace_lines("show").empty()) << run.trace();
   EXPECT_EQ(run.wait_for(first), 0);
+}
+
+TEST(SaverModeTest, TheSleepLockIsLetGoOnceTheScreenIsCovered) {
+  struct Case {
+    const char *mode;
+    bool covers;
+  } cases[] = {{"/s", true}, {"/c", false}};
+  for (const auto &c : cases) {
+    SaverRun run;
+    run.cd_file("A.OA");
+    int lock = run.sleep_lock();
+    ASSERT_GE(lock, 0);
+    run.run(c.mode, "wait 500\nkey Esc\n");
+    char byte;
+    EXPECT_EQ(read(lock, &byte, 1), 0) << c.mode << ": the descriptor is closed, at the latest at the end";
+    close(lock);
+    std::string t = run.trace();
+    size_t covered = t.find(" screen covered fd=3");
+    EXPECT_EQ(covered != std::string::npos, c.covers) << c.mode << "\n" << t;
+    // Let go while the saver still covers the screen, not at its end.
+    if (c.covers) {
+      EXPECT_LT(covered, t.find(" hide class=\"WindowsScreenSaverClass\"")) << t;
+    }
+  }
 }
 
 }  // namespace

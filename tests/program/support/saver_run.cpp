@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -87,6 +88,13 @@ void SaverRun::player(const std::string &variant) {
 
 void SaverRun::env(const std::string &name, const std::string &value) { env_.emplace_back(name, value); }
 
+int SaverRun::sleep_lock() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  sleep_lock_write_ = fds[1];
+  return fds[0];
+}
+
 int SaverRun::start(const std::string &command_line, const std::string &script, const std::string &trace_name) {
   write_file(root_ + "/" + trace_name + ".script", script);
   std::vector<std::string> vars;
@@ -129,7 +137,19 @@ int SaverRun::start(const std::string &command_line, const std::string &script, 
     sigaction(SIGXFSZ, &ignore, &saved_action);
   }
   pid_t pid = 0;
-  int spawned = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data());
+  // The sleep lock's pipe: its write end is the program's descriptor 3.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (sleep_lock_write_ >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, sleep_lock_write_, 3);
+    envp.insert(envp.end() - 1, sleep_lock_variable_.data());
+  }
+  int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (sleep_lock_write_ >= 0) {
+    close(sleep_lock_write_);
+    sleep_lock_write_ = -1;
+  }
   if (file_size_limit_ > 0) {
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &saved_action, nullptr);

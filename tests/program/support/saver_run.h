@@ -29,6 +29,9 @@ class SaverRun {
   void player(const std::string &variant);
   void player_yields(int n) { yields_ = n; }
   void env(const std::string &name, const std::string &value);
+  // The next run gets the write end of a pipe as descriptor 3, named by
+  // XSS_SLEEP_LOCK_FD, as xss-lock hands it; returns the read end.
+  int sleep_lock();
   // No file the program writes may grow past this many bytes.
   void file_size_limit(long bytes) { file_size_limit_ = bytes; }
 
@@ -48,7 +51,9 @@ class SaverRun {
  private:
   std::string root_;
   int yields_ = 12000;
-  long file_size_limit_ = 0;  // a little over two ticks an animation
+  long file_size_limit_ = 0;
+  int sleep_lock_write_ = -1;
+  std::string sleep_lock_variable_ = "XSS_SLEEP_LOCK_FD=3";  // a little over two ticks an animation
   std::vector<std::pair<std::string, std::string>> env_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/trace.h"
 #include "gdi/gdi.h"
 #include "resource/resources.h"
 #include "win16/resource_table.h"
@@ -158,6 +159,13 @@ void Compositor::present_if_due(uint64_t now) {
   unpresented_.clear();
   auto windows = surfaces();
   system_.backend().present(image_, areas, windows);
+  if (covered_notice_.waiting()) {
+    for (const backend::Surface &w : windows) {
+      if (!w.covers_screen) continue;
+      covered_notice_.covered([this](int fd) { system_.trace().write("screen covered", {{"fd", fd}}); });
+      break;
+    }
+  }
   // The next frame a period after this one; after an idle spell, a period
   // after now, so the frames never come faster than the display's rate.
   next_present_ += period_ms_;

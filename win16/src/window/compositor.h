@@ -15,6 +15,7 @@
 #include "backend/backend.h"
 #include "common/framebuffer.h"
 #include "common/geometry.h"
+#include "window/screen_covered_notice.h"
 
 namespace win16 {
 
@@ -52,6 +53,7 @@ class Compositor {
   std::vector<backend::Surface> surfaces() const;
 
   System &system_;
+  ScreenCoveredNotice covered_notice_;
   backend::Image image_;
   std::vector<Placed> layout_;
   uint32_t desktop_ = 0;
