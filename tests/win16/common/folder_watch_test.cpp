@@ -1,4 +1,5 @@
 #include "common/folder_watch.h"
+#include "support/temp_folder_test.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -17,30 +18,19 @@ namespace {
 namespace fs = std::filesystem;
 using win16::FolderWatch;
 
-class FolderWatchTest : public ::testing::Test {
+class FolderWatchTest : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvanta-folder-watch-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
   // A fresh folder under the test's own, with the files a and b in it.
   std::string folder(const std::string &name) {
-    std::string dir = root_ + "/" + name;
+    std::string dir = dir_ + "/" + name;
     fs::create_directories(dir);
     std::ofstream(dir + "/a") << "a";
     std::ofstream(dir + "/b") << "bb";
     return dir;
   }
-  const std::string &root() const { return root_; }
+  const std::string &root() const { return dir_; }
 
  private:
-  std::string root_;
 };
 
 using Ids = std::vector<FolderWatch::Id>;

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "folder_notices.h"
+#include "support/temp_folder_test.h"
 
 namespace {
 
@@ -19,22 +20,12 @@ using win16::daemon::find_machine_files;
 using win16::daemon::read_passworded;
 using win16::daemon::read_screen_save_settings;
 
-class MachineFilesTest : public ::testing::Test {
+class MachineFilesTest : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvanta-daemon-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   void write(const std::string &relative, const std::string &text) {
     fs::create_directories(fs::path(dir_ + "/" + relative).parent_path());
     std::ofstream(dir_ + "/" + relative) << text;
   }
-  std::string dir_;
 };
 
 TEST_F(MachineFilesTest, WinIniIsFoundInAnyCaseAndOnTheDriveMachineIniNames) {

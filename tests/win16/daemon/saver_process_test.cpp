@@ -2,6 +2,7 @@
 // descriptor 3 named by XSS_SLEEP_LOCK_FD, nothing else of the daemon's,
 // and the pipe's end read as "covered".
 #include "saver_process.h"
+#include "support/temp_folder_test.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,17 +20,8 @@ namespace {
 
 using win16::daemon::SaverProcess;
 
-class SaverProcessTest : public ::testing::Test {
+class SaverProcessTest : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvanta-saver-process-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
   std::string script(const std::string &body) {
     std::string path = dir_ + "/saver";
     std::ofstream(path) << "#!/bin/sh\n" << body;
@@ -46,7 +38,6 @@ class SaverProcessTest : public ::testing::Test {
     EXPECT_TRUE(readable_within(fd, 5'000));
     close(fd);
   }
-  std::string dir_;
 };
 
 TEST_F(SaverProcessTest, TheSaverGetsTheSwitchAndThePipeAndNothingElse) {

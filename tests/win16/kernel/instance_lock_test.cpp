@@ -2,6 +2,7 @@
 // them to keep a copy from starting or make it think another copy runs,
 // nor plant a link that has the copy make a file where it points.
 #include "kernel/instance_lock.h"
+#include "support/temp_folder_test.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -16,24 +17,14 @@
 
 namespace {
 
-class InstanceLockTest : public ::testing::Test {
+class InstanceLockTest : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvanta-lock-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
   std::string folder(const std::string &name, mode_t mode) {
     std::string path = dir_ + "/" + name;
     std::filesystem::create_directories(path);
     chmod(path.c_str(), mode);
     return path;
   }
-  std::string dir_;
 };
 
 TEST_F(InstanceLockTest, LocksLiveInTheRuntimeFolderOnlyWhenItIsTheUsersAlone) {
