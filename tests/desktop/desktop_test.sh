@@ -197,6 +197,36 @@ case_setup() {
   grep -q $'^Mute=1\r$' "$ini" && grep -q $'^Shuffle=1\r$' "$ini" || fail "control.ini lacks Mute and Shuffle: $(cat -v "$ini")"
 }
 
+case_hack() {
+  # orvanta-hack draws the saver into a window another program made, as
+  # XScreenSaver runs its display modes, takes no input from it, and ends
+  # on SIGTERM.
+  prefix
+  display -geometry 320x240+10+10 -size 320x240 xc:red &
+  pids+=($!)
+  found() { guest=$(xdotool search --onlyvisible --name "ImageMagick" 2>/dev/null | head -1) && [ -n "$guest" ]; }
+  within 10 found || fail "no window to draw in"
+  pixel() { convert "$work/$1.png" -crop "1x1+$2+$3" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:; }
+  eval "$(xdotool getwindowgeometry --shell "$guest")"
+  inside_x=$((X + 100)) inside_y=$((Y + 100))
+  shot before
+  [ "$(pixel before $inside_x $inside_y)" = "255,0,0" ] || fail "the window is not red to begin with"
+  "$bin/orvanta-hack" --window-id "$guest" >"$work/out.txt" 2>&1 &
+  program=$!
+  pids+=("$program")
+  drawn() { shot after && [ "$(pixel after $inside_x $inside_y)" = "0,0,0" ]; }
+  within 10 drawn || fail "the saver did not draw in the window"
+  # Only in it: the root window beside it is as it was.
+  [ "$(pixel after 600 600)" = "$(pixel before 600 600)" ] || fail "the saver drew outside the window"
+  # Input in the window is XScreenSaver's, not the saver's.
+  xdotool mousemove $((X + 50)) $((Y + 50)) mousemove $((X + 60)) $((Y + 70)) click 1 key space
+  sleep 0.5
+  running || fail "input ended the hack"
+  kill -TERM "$program"
+  within 5 ended || fail "SIGTERM did not end the hack"
+  grep -q ' exit signal=15$' "$work/trace.txt" || fail "the hack did not end by its SIGTERM"
+}
+
 declare -F "case_$case_name" >/dev/null || fail "no case $case_name"
 "case_$case_name"
 echo "ok: $case_name"

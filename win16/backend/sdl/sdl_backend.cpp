@@ -1,6 +1,8 @@
 #include "backend/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 namespace win16::backend {
 
@@ -23,6 +25,19 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::start() {
   made->wake_event_ = SDL_RegisterEvents(1);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_StartTextInput();
+  if (const char *guest = std::getenv("ORVANTA_SDL_WINDOW"); guest && *guest) {
+    char *end = nullptr;
+    unsigned long id = std::strtoul(guest, &end, 0);
+    if (id == 0 || *end != '\0') return Error{std::string("ORVANTA_SDL_WINDOW is no window id: ") + guest};
+    auto host = std::make_unique<HostWindow>();
+    host->window = SDL_CreateWindowFrom(reinterpret_cast<const void *>(static_cast<uintptr_t>(id)));
+    if (!host->window) return Error{std::string("cannot draw in window ") + guest + ": " + SDL_GetError()};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(host->window, &w, &h);
+    host->bounds = {0, 0, std::max(1, w), std::max(1, h)};
+    made->screen_ = std::move(host);
+    made->guest_ = true;
+  }
   return made;
 }
 

@@ -89,6 +89,11 @@ class SdlBackend final : public Backend {
   std::optional<size_t> text_target_;
   uint8_t fallback_char_ = 0;  // what a key stroke's own key typed, for Alt strokes
 
+  // A window another program made for the screen (ORVANTA_SDL_WINDOW, an X
+  // window id), as XScreenSaver hands one to its display modes: the screen
+  // is shown in it and its size is the screen's; the program that made it
+  // owns the input, so none is taken from it.
+  bool guest_ = false;
   std::unique_ptr<HostWindow> screen_;
   std::map<uint32_t, std::unique_ptr<HostWindow>> windows_;  // by the layer's id
   bool cursor_shown_ = true;

@@ -13,6 +13,8 @@ void SdlBackend::pump_sdl() {
 }
 
 void SdlBackend::translate(const SDL_Event &e) {
+  // A guest window's input is its owner's.
+  if (guest_ && e.type != SDL_DISPLAYEVENT) return;
   switch (e.type) {
     case SDL_KEYDOWN:
       key(e.key, true);

@@ -20,6 +20,7 @@ Area intersect(const Area &a, const Area &b) {
 }  // namespace
 
 Area SdlBackend::host_bounds() const {
+  if (guest_) return screen_->bounds;
   const int count = SDL_GetNumVideoDisplays();
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool any = false;
@@ -39,6 +40,7 @@ Area SdlBackend::host_bounds() const {
 
 std::vector<Display> SdlBackend::displays() const {
   const Area all = host_bounds();
+  if (guest_) return {{{0, 0, all.width, all.height}, 60, true}};
   std::vector<Display> out;
   const int count = SDL_GetNumVideoDisplays();
   for (int i = 0; i < count; ++i) {
@@ -57,6 +59,11 @@ std::vector<Display> SdlBackend::displays() const {
 }
 
 void SdlBackend::present(const Image &screen, std::span<const Area> damage, std::span<const Surface> windows) {
+  if (guest_) {
+    // Everything the layer draws is shown in the guest window.
+    show_screen(screen, damage);
+    return;
+  }
   const bool covered = std::any_of(windows.begin(), windows.end(), [](const Surface &s) { return s.covers_screen; });
   if (covered) {
     windows_.clear();
@@ -82,6 +89,11 @@ void SdlBackend::show_screen(const Image &screen, std::span<const Area> damage) 
     keep_above(*screen_);
     SDL_RaiseWindow(screen_->window);
     SDL_SetWindowInputFocus(screen_->window);
+  }
+  if (guest_) {
+    // The layer's screen keeps the size the guest window had at the start.
+    copy_to(*screen_, screen.pixels.data(), screen.width, {0, 0, screen.width, screen.height}, damage);
+    return;
   }
   if (!(screen_->bounds == Area{0, 0, host.width, host.height})) {
     // A monitor came or went: the window covers the new union.
