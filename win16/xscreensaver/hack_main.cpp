@@ -52,8 +52,10 @@ int main(int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     // XScreenSaver's own modes take one dash; GNU style takes two.
-    if (a.size() > 2 && a[0] == '-' && a[1] != '-') a.remove_prefix(1);
-    else if (a.rfind("--", 0) == 0) a.remove_prefix(2);
+    if (a.size() > 2 && a[0] == '-' && a[1] != '-')
+      a.remove_prefix(1);
+    else if (a.rfind("--", 0) == 0)
+      a.remove_prefix(2);
     if (a == "help") {
       std::printf(kUsage, program);
       return 0;
