@@ -62,8 +62,9 @@ void BM_FindWalk10000(benchmark::State &state) {
 }
 BENCHMARK(BM_FindWalk10000)->Unit(benchmark::kMillisecond);
 
-void BM_FindWalk10000AfterChange(benchmark::State &state) {
-  Machine10k machine;
+// The first walk after the folder changed; `names` the host names' form.
+void BM_FindWalk10000AfterChange(benchmark::State &state, const char *names) {
+  Machine10k machine(names);
   long found = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -73,19 +74,7 @@ void BM_FindWalk10000AfterChange(benchmark::State &state) {
   }
   state.counters["files"] = static_cast<double>(found);
 }
-BENCHMARK(BM_FindWalk10000AfterChange)->Unit(benchmark::kMillisecond);
-
-void BM_FindWalk10000LongNamesAfterChange(benchmark::State &state) {
-  Machine10k machine("/animation number %04d.oa");
-  long found = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    utime(machine.folder().c_str(), nullptr);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(found = walk());
-  }
-  state.counters["files"] = static_cast<double>(found);
-}
-BENCHMARK(BM_FindWalk10000LongNamesAfterChange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindWalk10000AfterChange, ShortNames, "/anim%04d.oa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindWalk10000AfterChange, LongNames, "/animation number %04d.oa")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,13 +24,8 @@ namespace {
 class Machine {
  public:
   Machine(int cd_files, int mirror_files, bool big_ini, int yield_us) {
-    char pattern[] = "/tmp/orvanta-bench-XXXXXX";
-    root_ = mkdtemp(pattern);
+    root_ = bench::make_machine_folders();
     std::string prefix = root_ + "/prefix";
-    fs::create_directories(prefix + "/drive_c/WINDOWS/SYSTEM");
-    fs::create_directories(prefix + "/drive_c/MIRROR");
-    fs::create_directories(root_ + "/cd");
-    std::ofstream(prefix + "/machine.ini") << "[Drives]\r\nC=drive_c\r\nE=" << root_ << "/cd\r\n[Types]\r\nE=cdrom\r\n";
     for (int i = 0; i < cd_files; ++i) std::ofstream(root_ + "/cd/CD" + std::to_string(i) + ".OA") << "x";
     for (int i = 0; i < mirror_files; ++i)
       std::ofstream(prefix + "/drive_c/MIRROR/HD" + std::to_string(i) + ".OA") << "x";

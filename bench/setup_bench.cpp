@@ -31,13 +31,8 @@ constexpr long kBigFile = 256L << 20;
 class Machine {
  public:
   Machine(int cd_files, long bytes) {
-    char pattern[] = "/tmp/orvanta-bench-XXXXXX";
-    root_ = mkdtemp(pattern);
+    root_ = bench::make_machine_folders();
     std::string prefix = root_ + "/prefix";
-    fs::create_directories(prefix + "/drive_c/WINDOWS/SYSTEM");
-    fs::create_directories(prefix + "/drive_c/MIRROR");
-    fs::create_directories(root_ + "/cd");
-    std::ofstream(prefix + "/machine.ini") << "[Drives]\r\nC=drive_c\r\nE=" << root_ << "/cd\r\n[Types]\r\nE=cdrom\r\n";
     std::string block(1 << 20, 'x');
     for (int i = 0; i < cd_files; ++i) {
       std::ofstream f(root_ + "/cd/CD" + std::to_string(i) + ".OA", std::ios::binary);

@@ -3,6 +3,10 @@
 // strings loaded.
 #pragma once
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,6 +19,20 @@
 extern "C" const Win16ResourceTable win16_module_resources;
 
 namespace bench {
+
+// A fresh machine under /tmp: a prefix with C:\WINDOWS\SYSTEM and
+// C:\MIRROR, and a CD-ROM drive E: in the folder cd/ beside it. Returns
+// the folder that holds both.
+inline std::string make_machine_folders() {
+  char pattern[] = "/tmp/orvanta-bench-XXXXXX";
+  std::string root = mkdtemp(pattern);
+  std::string prefix = root + "/prefix";
+  std::filesystem::create_directories(prefix + "/drive_c/WINDOWS/SYSTEM");
+  std::filesystem::create_directories(prefix + "/drive_c/MIRROR");
+  std::filesystem::create_directories(root + "/cd");
+  std::ofstream(prefix + "/machine.ini") << "[Drives]\r\nC=drive_c\r\nE=" << root << "/cd\r\n[Types]\r\nE=cdrom\r\n";
+  return root;
+}
 
 class ProgramSystem {
  public:
