@@ -89,6 +89,7 @@ struct InputEvent {
     Activated,        // the host gave window `window` the focus
     FocusLost,        // every window of the program lost the keyboard
     DisplaysChanged,  // displays() has something new
+    LockChanged,      // lock_status() has something new
   };
   Type type = Type::MouseMove;
   uint16_t key = 0;  // KeyDown, KeyUp: the virtual key
@@ -106,6 +107,14 @@ struct CursorImage {
   int hot_x = 0;
   int hot_y = 0;
   const uint32_t *pixels = nullptr;  // 0xAARRGGBB
+};
+
+struct LockStatus {
+  bool on = false;    // asked for
+  bool held = false;  // the host confirms the keyboard and the pointer are the program's alone
+  // Why it is not held, in words for the screen and the trace.
+  std::string reason;
+  bool operator==(const LockStatus &) const = default;
 };
 
 // What a back-end may ask of the layer above it.
@@ -155,6 +164,19 @@ class Backend {
   // Takes the keyboard and mouse for the program alone, or gives them
   // back; true only once the host confirms the grab holds.
   virtual bool grab_input(bool grab) = 0;
+
+  // Locking the screen, for a screen saver that asks for a password: while
+  // on, the back-end keeps the keyboard and the pointer for the window
+  // that covers the screen alone, confirmed by the host, asks again while
+  // another program holds them, and checks that they still hold. Off (the
+  // password was typed) lets them go. A change of lock_status() comes as
+  // a LockChanged event.
+  virtual void lock_screen(bool on) { (void)on; }
+  virtual LockStatus lock_status() const { return {}; }
+  // The program that keeps a locked screen covered and grabbed should this
+  // process die or hang, run beside the program; empty when the back-end
+  // has none.
+  virtual std::string_view lock_guardian() const { return {}; }
 
   // Where the host's pointer is now, in screen pixels.
   virtual std::pair<int, int> pointer() = 0;

@@ -13,12 +13,18 @@
 #include "idle_clock.h"
 #include "idle_schedule.h"
 #include "login_watch.h"
-#include "machine_files.h"
+#include "dos/machine_files.h"
 #include "options.h"
 #include "saver_process.h"
 #include "screensaver_service.h"
 
 namespace win16::daemon {
+
+using dos::find_machine_files;
+using dos::MachineFiles;
+using dos::read_passworded;
+using dos::read_screen_save_settings;
+using dos::ScreenSaveSettings;
 
 class Daemon : public SaverControl, public LockRequests {
  public:

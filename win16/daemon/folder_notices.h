@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "machine_files.h"
+#include "dos/machine_files.h"
 
 namespace win16::daemon {
+
+using dos::find_machine_files;
+using dos::MachineFiles;
+using dos::read_passworded;
+using dos::read_screen_save_settings;
+using dos::ScreenSaveSettings;
 
 class FolderNotices {
  public:

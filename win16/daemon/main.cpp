@@ -13,7 +13,7 @@
 #include "dos/dos_directory.h"
 #include "kernel/instance_lock.h"
 #include "log.h"
-#include "machine_files.h"
+#include "dos/machine_files.h"
 #include "options.h"
 #include "single_instance.h"
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "backend/table.h"
+#include "common/trace.h"
+#include "entry/locked_start.h"
 #include "system.h"
 #include "win16.h"
 #include "win16/resource_table.h"
@@ -52,9 +54,31 @@ int main(int argc, char **argv) {
     return 2;
   }
 
+  const std::string program_path = program_file(argc > 0 ? argv[0] : nullptr);
+  const bool locks = win16::entry::run_locks(command_line, program_path, env("ORVANTA_PREFIX"));
+  std::string guardian_note;
+  if (locks && !win16::entry::under_guardian()) {
+    // The guardian runs this program again as its child and keeps the
+    // screen locked should it die or hang; without one the saver locks on
+    // its own, and a crash then unlocks.
+    const std::string guardian = win16::entry::guardian_beside(program_path, backend.value()->lock_guardian());
+    if (!guardian.empty()) {
+      backend.value().reset();
+      guardian_note = win16::entry::exec_guardian(guardian, program_path, argc, argv);
+      backend = win16::backend::create(name, options);
+      if (!backend) {
+        std::fprintf(stderr, "%s\n", backend.error().c_str());
+        return 2;
+      }
+    } else if (!backend.value()->lock_guardian().empty()) {
+      guardian_note = std::string(backend.value()->lock_guardian()) + " is not beside the program";
+    }
+  }
+
   win16::SystemConfig config;
   config.trace_path = env("ORVANTA_TRACE");
-  config.program_path = program_file(argc > 0 ? argv[0] : nullptr);
+  config.program_path = program_path;
+  config.lock_screen = locks;
   config.program_resources = &win16_module_resources;
   win16::System *booted = nullptr;
   try {
@@ -64,6 +88,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   win16::System &system = *booted;
+  if (!guardian_note.empty()) system.trace().write("lock guardian", {{"error", guardian_note}});
 
   int result = WinMain(system.program_instance(), system.previous_instance(), command_line.data(), SW_SHOWNORMAL);
   system.set_exit_code(result);

@@ -39,6 +39,9 @@ struct SystemConfig {
   std::string program_path;  // host path of the running program
   const Win16ResourceTable *program_resources = nullptr;
   std::string prefix;  // empty: from ORVANTA_PREFIX or the default
+  // A screen saver that asks for a password: while a window of it covers
+  // the screen, the screen is locked.
+  bool lock_screen = false;
   // What ends a run whose script is used up while the program waits; by
   // default the process exits with the code. Tests throw instead.
   std::function<void(int)> on_run_end;

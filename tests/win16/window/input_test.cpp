@@ -171,8 +171,9 @@ class HostInputTest : public InputTest {
   }
 };
 
-TEST_F(HostInputTest, TheHostsCloseRequestIsAWmCloseNeverAQuit) {
-  // A window manager's close must not end a locked saver behind its back.
+TEST_F(HostInputTest, TheHostsCloseRequestIsTheSystemMenusCloseNeverAQuit) {
+  // A window manager's close must not end a locked saver behind its back:
+  // it is SC_CLOSE, which a saver refuses, and not WM_CLOSE, which it obeys.
   for (uint32_t window : {static_cast<uint32_t>(main), 0u}) {
     InputEvent close = event(InputEvent::Type::Close);
     close.window = window;
@@ -180,7 +181,8 @@ TEST_F(HostInputTest, TheHostsCloseRequestIsAWmCloseNeverAQuit) {
     recorded().clear();
     MSG m;
     ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_REMOVE)) << "window " << window;
-    EXPECT_EQ(m.message, static_cast<UINT>(WM_CLOSE)) << "window " << window;
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_SYSCOMMAND)) << "window " << window;
+    EXPECT_EQ(m.wParam, static_cast<WPARAM>(SC_CLOSE)) << "window " << window;
     EXPECT_EQ(m.hwnd, main) << "window " << window;
   }
 }

@@ -45,6 +45,19 @@ class HeadlessBackend final : public Backend {
     grabbed_ = grab;
     return true;
   }
+  // The virtual user has no way around a lock but the program's own; a
+  // test may have it refused, as another program holding the keyboard would.
+  void lock_screen(bool on) override {
+    lock_.on = on;
+    lock_.held = on && refusal_.empty();
+    lock_.reason = on ? refusal_ : std::string();
+  }
+  LockStatus lock_status() const override { return lock_; }
+  void refuse_lock(std::string reason) {
+    refusal_ = std::move(reason);
+    lock_screen(lock_.on);
+    events_.push_back({InputEvent::Type::LockChanged});
+  }
   std::pair<int, int> pointer() override { return {mouse_x_, mouse_y_}; }
   void set_cursor_image(const CursorImage &) override {}
   void show_cursor(bool shown) override { cursor_shown_ = shown; }
@@ -104,6 +117,8 @@ class HeadlessBackend final : public Backend {
   bool caps_lock_ = false;
   bool cursor_shown_ = true;
   bool grabbed_ = false;
+  LockStatus lock_;
+  std::string refusal_;
   std::vector<Presented> presented_;
   ScreenSize size_;
   uint64_t now_ = 0;

@@ -62,6 +62,7 @@ bool SdlBackend::poll(InputEvent &event) {
     if (now != last_pump_) {
       last_pump_ = now;
       pump_sdl();
+      tend_lock();
     }
   }
   if (events_.empty()) return false;
@@ -75,6 +76,8 @@ void SdlBackend::wait(std::optional<uint64_t> deadline_ms) {
   if (!events_.empty()) return;
   // What woke the wait is taken at the next poll.
   last_pump_ = 0;
+  // The lock's beat and checks come from the loop, so a wait ends for them.
+  if (auto due = lock_due_ms()) deadline_ms = deadline_ms ? std::min(*deadline_ms, *due) : *due;
   if (!deadline_ms) {
     SDL_WaitEvent(nullptr);
     return;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "backend/backend.h"
+#include "backend/sdl/x11_screen_lock.h"
 #include "common/result.h"
 
 namespace win16::backend {
@@ -36,6 +37,9 @@ class SdlBackend final : public Backend {
   void wait(std::optional<uint64_t> deadline_ms) override;
   void wake() override;
   bool grab_input(bool grab) override;
+  void lock_screen(bool on) override;
+  LockStatus lock_status() const override;
+  std::string_view lock_guardian() const override;
   std::pair<int, int> pointer() override;
   void set_cursor_image(const CursorImage &image) override;
   void show_cursor(bool shown) override;
@@ -77,6 +81,14 @@ class SdlBackend final : public Backend {
   void system_event(const SDL_Event &e);
   void push(const InputEvent &e) { events_.push_back(e); }
 
+  // The lock
+  bool on_x11() const;
+  void attach_lock(HostWindow *screen);
+  // Runs the lock's due work from the message loop; a change of its
+  // status becomes a LockChanged event.
+  void tend_lock();
+  std::optional<uint64_t> lock_due_ms();
+
   // Sound
   bool open_audio(const SoundFormat &format);
 
@@ -98,6 +110,9 @@ class SdlBackend final : public Backend {
   std::map<uint32_t, std::unique_ptr<HostWindow>> windows_;  // by the layer's id
   bool cursor_shown_ = true;
   bool grabbed_ = false;
+  X11ScreenLock lock_;
+  bool screen_lost_ = false;  // another client destroyed the screen's window
+  bool unsupported_lock_ = false;  // asked for where no lock can be had
 
   SDL_AudioDeviceID audio_ = 0;
   SoundFormat audio_format_;

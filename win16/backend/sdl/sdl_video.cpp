@@ -69,7 +69,10 @@ void SdlBackend::present(const Image &screen, std::span<const Area> damage, std:
     windows_.clear();
     show_screen(screen, damage);
   } else {
-    screen_.reset();
+    if (screen_) {
+      screen_.reset();
+      attach_lock(nullptr);
+    }
     show_windows(windows, damage);
   }
 }
@@ -80,15 +83,23 @@ void SdlBackend::show_screen(const Image &screen, std::span<const Area> damage) 
     auto made = std::make_unique<HostWindow>();
     // The union of the monitors as the size: without a window manager a
     // full-screen-desktop request gives a window of one pixel.
+    // A locked screen is no window manager's to move, hide or close.
+    const bool locked = lock_.status().on;
+    if (locked) SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
     made->window = SDL_CreateWindow(
         "", host.x, host.y, host.width, host.height,
         SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_INPUT_FOCUS);
+    if (locked) SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     if (!made->window) return;
     made->bounds = {0, 0, host.width, host.height};
     screen_ = std::move(made);
     keep_above(*screen_);
     SDL_RaiseWindow(screen_->window);
     SDL_SetWindowInputFocus(screen_->window);
+    if (!guest_) {
+      attach_lock(screen_.get());
+      tend_lock();
+    }
   }
   if (guest_) {
     // The layer's screen keeps the size the guest window had at the start.
@@ -232,6 +243,14 @@ void SdlBackend::system_event(const SDL_Event &e) {
   if (!screen_ || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent &x = e.syswm.msg->msg.x11.event;
   if (x.type == VisibilityNotify && x.xvisibility.state != VisibilityUnobscured) SDL_RaiseWindow(screen_->window);
+  if (guest_ || !lock_.status().on) return;
+  // Any client may unmap or destroy another's window; a locked screen
+  // comes back, and so does its lock.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(screen_->window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (x.type == UnmapNotify && x.xunmap.window == info.info.x11.window) lock_.window_unmapped(now_ms());
+  if (x.type == DestroyNotify && x.xdestroywindow.window == info.info.x11.window) screen_lost_ = true;
 }
 
 }  // namespace win16::backend

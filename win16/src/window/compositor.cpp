@@ -23,7 +23,7 @@ backend::Area area_of(const Rect &r) { return {r.left, r.top, r.width(), r.heigh
 
 }  // namespace
 
-Compositor::Compositor(System &system) : system_(system) {}
+Compositor::Compositor(System &system) : system_(system), lock_(system) {}
 
 void Compositor::set_screen(backend::ScreenSize size, int refresh_hz) {
   image_.width = std::max(1, size.width);
@@ -117,6 +117,17 @@ void Compositor::compose(const Rect &r) {
       std::copy(src, src + piece.width(), image_.pixels.data() + static_cast<size_t>(y) * w + piece.left);
     }
   }
+  lock_.draw(image_, r);
+}
+
+void Compositor::lock_line_changed() {
+  damage(lock_line_);
+  lock_line_ = lock_.line_rect(image_.width);
+  damage(lock_line_);
+}
+
+void Compositor::lock_status_changed() {
+  if (lock_.status_changed()) lock_line_changed();
 }
 
 std::vector<backend::Surface> Compositor::surfaces() const {
@@ -158,14 +169,19 @@ void Compositor::present_if_due(uint64_t now) {
   for (const Rect &r : unpresented_) areas.push_back(area_of(r));
   unpresented_.clear();
   auto windows = surfaces();
+  const bool covered =
+      std::any_of(windows.begin(), windows.end(), [](const backend::Surface &w) { return w.covers_screen; });
+  // Asked for before the frame that first covers the screen, so the
+  // back-end makes its window for a lock; let go of before the frame that
+  // uncovers it, while that window is still there.
+  bool line_changed = lock_.presented(covered);
   system_.backend().present(image_, areas, windows);
-  if (covered_notice_.waiting()) {
-    for (const backend::Surface &w : windows) {
-      if (!w.covers_screen) continue;
-      covered_notice_.covered([this](int fd) { system_.trace().write("screen covered", {{"fd", fd}}); });
-      break;
-    }
-  }
+  // Making the window may have taken the lock.
+  if (lock_.status_changed() || line_changed) lock_line_changed();
+  // A locker lets the machine sleep once the screen is covered and, when
+  // it locks, held.
+  if (covered_notice_.waiting() && lock_.settled(covered))
+    covered_notice_.covered([this](int fd) { system_.trace().write("screen covered", {{"fd", fd}}); });
   // The next frame a period after this one; after an idle spell, a period
   // after now, so the frames never come faster than the display's rate.
   next_present_ += period_ms_;

@@ -16,6 +16,7 @@
 #include "common/framebuffer.h"
 #include "common/geometry.h"
 #include "window/screen_covered_notice.h"
+#include "window/screen_lock.h"
 
 namespace win16 {
 
@@ -38,6 +39,8 @@ class Compositor {
   void present_if_due(uint64_t now);
   // When a wait must end to present what waits; none when nothing does.
   std::optional<uint64_t> next_due() const;
+  // The back-end's lock was taken or lost.
+  void lock_status_changed();
 
  private:
   // A visible top-level window as last composed, back to front.
@@ -51,9 +54,13 @@ class Compositor {
   void compose(const Rect &r);
   static void add(std::vector<Rect> &list, const Rect &r);
   std::vector<backend::Surface> surfaces() const;
+  // The strip of the lock's line came or went: composed again.
+  void lock_line_changed();
 
   System &system_;
   ScreenCoveredNotice covered_notice_;
+  ScreenLock lock_;
+  Rect lock_line_;  // where the lock's line was last composed
   backend::Image image_;
   std::vector<Placed> layout_;
   uint32_t desktop_ = 0;

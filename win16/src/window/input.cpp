@@ -91,11 +91,12 @@ void MessageQueue::convert(const backend::InputEvent &e) {
       break;
     }
     case T::Close: {
-      // The host's close button or the window manager's close: the window
-      // hears WM_CLOSE and decides, as a locked screen saver must.
+      // The host's close button or the window manager's close is the
+      // system menu's Close, as in Windows: the window may refuse it, as a
+      // locked screen saver does.
       WindowManager &wm = system_.windows();
       HWND target = wm.get(host_window(e.window)) ? host_window(e.window) : wm.active();
-      if (target) post({target, WM_CLOSE, 0, 0, static_cast<DWORD>(now()), {}});
+      if (target) post({target, WM_SYSCOMMAND, SC_CLOSE, 0, static_cast<DWORD>(now()), {}});
       break;
     }
     case T::Moved: {
@@ -118,6 +119,9 @@ void MessageQueue::convert(const backend::InputEvent &e) {
       break;
     case T::DisplaysChanged:
       system_.windows().update_displays();
+      break;
+    case T::LockChanged:
+      system_.windows().compositor().lock_status_changed();
       break;
   }
 }

@@ -1,7 +1,8 @@
-// Where the emulated machine keeps what the daemon reads, found as the
-// layer finds it (the prefix, machine.ini's C: drive, DOS names in any
-// case), and the values read from there. The daemon reads two files; it
-// boots no system for that.
+// Where the emulated machine keeps what the system's screen-saver
+// machinery reads (the daemon that starts the saver, the task start-up that
+// locks it), found as the layer finds it (the prefix, machine.ini's C:
+// drive, DOS names in any case), and the values read from there, without
+// booting a system for it.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace win16::daemon {
+namespace win16::dos {
 
 struct MachineFiles {
   std::string prefix;          // as configured, made absolute
@@ -41,4 +42,4 @@ ScreenSaveSettings read_screen_save_settings(const MachineFiles &files);
 // "Screen Saver." and the saver program's name.
 bool read_passworded(const MachineFiles &files, std::string_view saver_program);
 
-}  // namespace win16::daemon
+}  // namespace win16::dos

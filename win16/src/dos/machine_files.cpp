@@ -1,4 +1,4 @@
-#include "machine_files.h"
+#include "dos/machine_files.h"
 
 #include <filesystem>
 
@@ -9,7 +9,7 @@
 #include "profile/ini_document.h"
 #include "win16/dos.h"
 
-namespace win16::daemon {
+namespace win16::dos {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool read_passworded(const MachineFiles &files, std::string_view saver_program) 
   return profile_int(**doc, "Screen Saver." + name, "Passworded", 0) != 0;
 }
 
-}  // namespace win16::daemon
+}  // namespace win16::dos

@@ -1,0 +1,75 @@
+// The lock, on the screen's window: see x11_screen_lock.h.
+#include <SDL2/SDL_syswm.h>
+
+#include <cstring>
+
+#include "backend/sdl/sdl_backend.h"
+
+namespace win16::backend {
+
+namespace {
+
+std::pair<::Display *, ::Window> x11_of(SDL_Window *window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {nullptr, 0};
+  return {info.info.x11.display, info.info.x11.window};
+}
+
+}  // namespace
+
+bool SdlBackend::on_x11() const {
+  const char *driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "x11") == 0;
+}
+
+std::string_view SdlBackend::lock_guardian() const {
+  // A window another program made is that program's to lock.
+  return on_x11() && !guest_ ? "orvanta-guardian" : "";
+}
+
+void SdlBackend::lock_screen(bool on) {
+  if (guest_ || !on_x11()) {
+    unsupported_lock_ = on;
+    return;
+  }
+  attach_lock(screen_.get());
+  lock_.set_on(on, now_ms());
+}
+
+LockStatus SdlBackend::lock_status() const {
+  if (guest_ || !on_x11()) {
+    LockStatus s;
+    s.on = unsupported_lock_;
+    if (s.on) s.reason = "only an X11 desktop can be locked";
+    return s;
+  }
+  return lock_.status();
+}
+
+void SdlBackend::attach_lock(HostWindow *screen) {
+  auto [display, window] = x11_of(screen ? screen->window : nullptr);
+  lock_.set_window(display, window);
+}
+
+void SdlBackend::tend_lock() {
+  if (screen_lost_) {
+    // Another client destroyed the screen's window: a new one, shown whole
+    // at once, and locked again.
+    screen_lost_ = false;
+    if (screen_ && host_) {
+      screen_.reset();
+      attach_lock(nullptr);
+      const Image &image = host_->screen();
+      show_screen(image, std::vector<Area>{{0, 0, image.width, image.height}});
+    }
+  }
+  if (lock_.tend(now_ms())) push({InputEvent::Type::LockChanged});
+}
+
+std::optional<uint64_t> SdlBackend::lock_due_ms() {
+  if (screen_lost_) return now_ms();
+  return lock_.next_due();
+}
+
+}  // namespace win16::backend

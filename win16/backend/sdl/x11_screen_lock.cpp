@@ -1,0 +1,199 @@
+#include "backend/sdl/x11_screen_lock.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "guardian/grab_takeover.h"
+
+namespace win16::backend {
+
+namespace {
+
+// While the lock is on, a request about a window another client destroyed
+// meanwhile must not end the program, as Xlib's own handler would: the
+// lock finds out at its next check and takes the grabs again.
+unsigned long errors_seen = 0;
+int count_error(::Display *, XErrorEvent *) {
+  ++errors_seen;
+  return 0;
+}
+
+constexpr uint64_t kBeatMs = guardian::SaverLink::kBeatPeriodMs;
+// A held lock is checked at every beat, under the guardian or not.
+constexpr uint64_t kCheckMs = kBeatMs;
+
+std::string refusal(const guardian::GrabState &state) {
+  auto device = [](int status, const char *what) -> std::string {
+    switch (status) {
+      case GrabSuccess:
+        return {};
+      case AlreadyGrabbed:
+        return std::string("another program holds the ") + what;
+      case GrabFrozen:
+        return std::string("another program has frozen the ") + what;
+      case GrabNotViewable:
+        return "its window is not shown";
+      default:
+        return std::string("the X server refused the ") + what;
+    }
+  };
+  std::string keyboard = device(state.keyboard, "keyboard");
+  return keyboard.empty() ? device(state.pointer, "mouse") : keyboard;
+}
+
+}  // namespace
+
+X11ScreenLock::X11ScreenLock() : link_(guardian::SaverLink::from_environment()) {
+  const char *wayland = std::getenv("WAYLAND_DISPLAY");
+  wayland_ = wayland && *wayland;
+}
+
+X11ScreenLock::~X11ScreenLock() { release(); }
+
+void X11ScreenLock::set_window(::Display *display, ::Window window) {
+  if (display == display_ && window == window_) return;
+  // The window that goes is destroyed with its event mask.
+  quieted_ = false;
+  display_ = display;
+  window_ = window;
+  grabbed_ = false;
+  if (status_.on && window_) {
+    quiet_window(true);
+    next_try_ = 0;
+  }
+}
+
+void X11ScreenLock::set_on(bool on, uint64_t now_ms) {
+  if (on == status_.on) return;
+  status_.on = on;
+  if (on) {
+    previous_handler_ = XSetErrorHandler(count_error);
+    if (window_) quiet_window(true);
+    attempt(now_ms);
+    return;
+  }
+  // The password was typed: the guardian hears it before the grabs go, so
+  // it never takes a release for a crash.
+  if (link_ && !unlocked_) link_->unlocked();
+  unlocked_ = true;
+  release();
+  // Errors about a window that went meanwhile are still ours to ignore.
+  if (display_) XSync(display_, False);
+  XSetErrorHandler(previous_handler_);
+  previous_handler_ = nullptr;
+  status_ = {};
+}
+
+void X11ScreenLock::release() {
+  if (display_ && grabbed_) {
+    XUngrabKeyboard(display_, CurrentTime);
+    XUngrabPointer(display_, CurrentTime);
+    XFlush(display_);
+  }
+  grabbed_ = false;
+  if (quieted_) quiet_window(false);
+}
+
+void X11ScreenLock::quiet_window(bool quiet) {
+  if (!display_ || !window_) return;
+  if (quiet == quieted_) return;
+  XWindowAttributes attributes;
+  if (quiet) {
+    if (!XGetWindowAttributes(display_, window_, &attributes)) return;
+    original_mask_ = attributes.your_event_mask;
+    XSelectInput(display_, window_, original_mask_ & ~(FocusChangeMask | EnterWindowMask | LeaveWindowMask));
+  } else {
+    XSelectInput(display_, window_, original_mask_);
+  }
+  quieted_ = quiet;
+}
+
+bool X11ScreenLock::set_grabbed(bool grabbed, std::string reason) {
+  grabbed_ = grabbed;
+  LockStatus next = status_;
+  next.held = grabbed && !wayland_;
+  next.reason = grabbed ? std::string() : std::move(reason);
+  if (grabbed && wayland_)
+    next.reason = "a Wayland desktop lets no X11 program lock it; use the desktop's own lock";
+  if (next == status_) return false;
+  status_ = std::move(next);
+  return true;
+}
+
+void X11ScreenLock::attempt(uint64_t now_ms) {
+  next_try_ = now_ms + kRetryMs;
+  if (!display_ || !window_) {
+    set_grabbed(false, "");
+    return;
+  }
+  XWindowAttributes attributes;
+  const unsigned long before = errors_seen;
+  if (!XGetWindowAttributes(display_, window_, &attributes) || errors_seen != before) {
+    set_grabbed(false, "its window is gone");
+    return;
+  }
+  if (attributes.map_state != IsViewable) {
+    XMapRaised(display_, window_);
+    XSync(display_, False);
+    set_grabbed(false, "its window is not shown");
+    return;
+  }
+  guardian::GrabState state = link_ ? link_->lock(display_, window_, None)
+                                    : guardian::take_grabs(display_, window_, None, None);
+  if (state.both() && link_ && told_window_ != window_) {
+    link_->tell_window(window_);
+    told_window_ = window_;
+  }
+  set_grabbed(state.both(), refusal(state));
+}
+
+bool X11ScreenLock::still_held() {
+  XWindowAttributes attributes;
+  const unsigned long before = errors_seen;
+  if (!XGetWindowAttributes(display_, window_, &attributes) || attributes.map_state != IsViewable) return false;
+  // Asked again by the client that holds them, grabs are granted again;
+  // held by someone else now, or gone with an unmapped window, they are
+  // refused. A request that failed with an error reports success, hence
+  // the count of errors.
+  int keyboard = XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  int pointer = XGrabPointer(display_, window_, False, guardian::kGrabPointerEvents, GrabModeAsync, GrabModeAsync,
+                             None, None, CurrentTime);
+  return keyboard == GrabSuccess && pointer == GrabSuccess && errors_seen == before;
+}
+
+bool X11ScreenLock::tend(uint64_t now_ms) {
+  if (link_ && !unlocked_ && now_ms >= next_beat_) {
+    link_->beat();
+    // What the guardian said (a new holder) is read before the next lock.
+    if (!link_->read()) link_.reset();
+    next_beat_ = now_ms + kBeatMs;
+  }
+  if (!status_.on) return false;
+  if (grabbed_) {
+    if (now_ms < next_try_) return false;
+    next_try_ = now_ms + kCheckMs;
+    if (still_held()) return false;
+    grabbed_ = false;
+  } else if (now_ms < next_try_) {
+    return false;
+  }
+  const LockStatus before = status_;
+  attempt(now_ms);
+  if (grabbed_) next_try_ = now_ms + kCheckMs;
+  return !(status_ == before);
+}
+
+std::optional<uint64_t> X11ScreenLock::next_due() const {
+  std::optional<uint64_t> due;
+  if (link_ && !unlocked_) due = next_beat_;
+  if (status_.on) due = due ? std::min(*due, next_try_) : next_try_;
+  return due;
+}
+
+void X11ScreenLock::window_unmapped(uint64_t now_ms) {
+  if (!status_.on) return;
+  grabbed_ = false;
+  next_try_ = now_ms;
+}
+
+}  // namespace win16::backend
