@@ -9,12 +9,20 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string_view>
+
+#include "window/screen_covered_notice.h"
 
 namespace guardian {
 
 namespace {
 
 int pidfd_open(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+
+// An environment entry "NAME=value" of this name.
+bool names(std::string_view entry, std::string_view name) {
+  return entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=';
+}
 
 }  // namespace
 
@@ -26,11 +34,12 @@ win16::Result<ChildProcess> ChildProcess::start(const std::vector<std::string> &
   // The environment is made before the fork: the child only calls what is
   // safe between fork and exec.
   std::string variable = std::string(kChannelVariable) + "=" + std::to_string(channel);
+  // The sleep lock is the guardian's to let go, whatever number the
+  // variable gives: a saver would close what it has of that number itself,
+  // its channel perhaps.
   std::vector<char *> env;
   for (char **e = environ; *e; ++e)
-    if (std::strncmp(*e, kChannelVariable, std::strlen(kChannelVariable)) != 0 ||
-        (*e)[std::strlen(kChannelVariable)] != '=')
-      env.push_back(*e);
+    if (!names(*e, kChannelVariable) && !names(*e, win16::ScreenCoveredNotice::kVariable)) env.push_back(*e);
   env.push_back(variable.data());
   env.push_back(nullptr);
   // A pipe closed on exec tells whether the exec worked, and why not.

@@ -25,7 +25,8 @@ class ChildProcess {
   // The environment variable that names the child's channel descriptor.
   static constexpr const char *kChannelVariable = "ORVANTA_GUARDIAN_FD";
 
-  // Runs argv (looked up on PATH) with channel open as ORVANTA_GUARDIAN_FD.
+  // Runs argv (looked up on PATH) with channel open as ORVANTA_GUARDIAN_FD,
+  // and without XSS_SLEEP_LOCK_FD.
   static win16::Result<ChildProcess> start(const std::vector<std::string> &argv, int channel);
 
   ChildProcess(ChildProcess &&other) noexcept

@@ -224,6 +224,16 @@ void Guardian::handle_deadlines() {
   if (!child_ && restart_at_ && now >= *restart_at_) start_child();
 }
 
+void Guardian::release_sleep_lock() {
+  // xss-lock lets the machine sleep once the descriptor is closed, and it
+  // must wake to a screen that shows nothing and gives no other client the
+  // keys: so not before the cover is up and both grabs are held, by the
+  // holder or by a saver that locked.
+  if (!sleep_lock_.waiting() || unlocked_ || !cover_.shown()) return;
+  if (!saver_locked_ && !(holder_ && holder_->holds())) return;
+  sleep_lock_.covered([this](int fd) { trace_.write("sleep lock released", {{"fd", fd}}); });
+}
+
 void Guardian::drain_display() {
   Display *d = connection_.display();
   connection_.read();
@@ -272,6 +282,7 @@ int Guardian::run() {
     handle_deadlines();
     if (exit_code_) break;
     XFlush(connection_.display());
+    release_sleep_lock();
 
     pollfd fds[4];
     int n = 0;

@@ -14,6 +14,7 @@
 #include "guardian/grab_holder.h"
 #include "guardian/options.h"
 #include "guardian/x_connection.h"
+#include "window/screen_covered_notice.h"
 
 namespace guardian {
 
@@ -38,10 +39,14 @@ class Guardian {
   std::optional<Clock::time_point> next_deadline() const;
   void handle_deadlines();
   void drain_display();
+  void release_sleep_lock();
 
   Options options_;
   XConnection &connection_;
   win16::Trace &trace_;
+  // Taken at the start, before any saver, so that none inherits it; let go
+  // once the lock is first held.
+  win16::ScreenCoveredNotice sleep_lock_;
   Cover cover_;
   std::unique_ptr<GrabHolder> holder_;
 

@@ -2,17 +2,20 @@
 // against a second client, through a SIGKILL of the saver and through a
 // saver that hangs, and ends with the saver's code once the password is
 // typed. Screenshots of the root window tell whether the desktop shows.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "guardian/unique_fd.h"
 #include "support/x_session.h"
 
 namespace {
@@ -44,15 +47,60 @@ class GuardianTest : public ::testing::Test {
     if (HasFailure()) std::fprintf(stderr, "guardian trace and screenshots in %s\n", dir.c_str());
   }
 
-  void start(std::vector<std::string> extra = {}, std::vector<std::string> saver_extra = {}) {
-    std::vector<std::string> argv = {bin("orvanta-guardian"), "--trace", dir + "/trace"};
+  // environment: "NAME=value" added to the guardian's; inherited: the
+  // test's descriptors it gets. A test may start several guardians one
+  // after the other, each with a trace of its own.
+  void start(std::vector<std::string> extra = {}, std::vector<std::string> saver_extra = {},
+             std::vector<std::string> environment = {}, const std::vector<int> &inherited = {}) {
+    std::string trace_path = dir + "/trace" + (runs ? std::to_string(runs) : std::string());
+    ++runs;
+    std::vector<std::string> argv;
+    if (!environment.empty()) argv.push_back("env");
+    argv.insert(argv.end(), environment.begin(), environment.end());
+    for (std::string a : {bin("orvanta-guardian"), std::string("--trace"), trace_path}) argv.push_back(a);
     argv.insert(argv.end(), extra.begin(), extra.end());
     for (std::string a : {std::string("--"), bin("standin_saver"), std::string("--pid-file"), dir + "/pid",
                           std::string("--exit-code"), std::to_string(kExitCode)})
       argv.push_back(a);
     argv.insert(argv.end(), saver_extra.begin(), saver_extra.end());
-    trace = std::make_unique<test::TraceWatch>(dir + "/trace");
-    guardian = std::make_unique<test::Program>(argv);
+    trace = std::make_unique<test::TraceWatch>(trace_path);
+    guardian = std::make_unique<test::Program>(argv, inherited);
+  }
+
+  // The guardian as xss-lock starts a locker: the write end of a pipe
+  // named by XSS_SLEEP_LOCK_FD. The test keeps only the read end, which
+  // reads EOF once the guardian has closed it, and no one else has a copy.
+  guardian::UniqueFd start_with_sleep_lock() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return {};
+    guardian::UniqueFd read_end(ends[0]), write_end(ends[1]);
+    sleep_lock_fd = write_end.get();
+    start({}, {}, {"XSS_SLEEP_LOCK_FD=" + std::to_string(sleep_lock_fd)}, {sleep_lock_fd});
+    return read_end;
+  }
+  // Within timeout: a pipe still open, or one that was written to, is not.
+  static bool at_eof(const guardian::UniqueFd &read_end, std::chrono::milliseconds timeout) {
+    pollfd p{read_end.get(), POLLIN, 0};
+    char byte;
+    return poll(&p, 1, static_cast<int>(timeout.count())) == 1 && read(read_end.get(), &byte, 1) == 0;
+  }
+
+  // What the process was started with, as the kernel keeps it.
+  static std::vector<std::string> environment_of(long pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ");
+    std::vector<std::string> entries;
+    for (std::string entry; std::getline(in, entry, '\0');) entries.push_back(entry);
+    return entries;
+  }
+  // The saver's environment holds the channel (so it was read at all) and
+  // no sleep lock.
+  static void expect_no_sleep_lock_in(long pid, const std::string &when) {
+    auto entries = environment_of(pid);
+    auto has = [&](std::string_view name) {
+      return std::any_of(entries.begin(), entries.end(), [&](const std::string &e) { return e.starts_with(name); });
+    };
+    ASSERT_TRUE(has("ORVANTA_GUARDIAN_FD=")) << when << ": cannot read the environment of the saver " << pid;
+    EXPECT_FALSE(has("XSS_SLEEP_LOCK_FD=")) << when << ": the saver was handed the sleep lock";
   }
 
   // The saver's pid as the nth "locked" line tells it.
@@ -98,6 +146,8 @@ class GuardianTest : public ::testing::Test {
   std::string dir;
   std::unique_ptr<test::TraceWatch> trace;
   std::unique_ptr<test::Program> guardian;
+  int runs = 0;
+  int sleep_lock_fd = -1;  // the number the guardian was given
 };
 
 TEST_F(GuardianTest, LockedSaverHoldsTheGrabsAndTheScreenIsCovered) {
@@ -324,6 +374,60 @@ TEST_F(GuardianTest, AnotherClientsWindowsCannotUncoverTheLock) {
   EXPECT_TRUE(back) << "the cover stayed unmapped";
   expect_covered(shot("cover-unmapped"), "the cover unmapped by another client");
   unlock();
+}
+
+TEST_F(GuardianTest, SleepLockIsLetGoOnceLockedAndNeverHandedToTheSaver) {
+  auto lock = start_with_sleep_lock();
+  ASSERT_TRUE(lock);
+  long pid = wait_locked(1);
+  // The saver runs on, locked: a copy of its own would keep the pipe open.
+  EXPECT_TRUE(at_eof(lock, seconds(10))) << "the sleep lock is still open once locked\n" << trace->text();
+  EXPECT_TRUE(trace->wait_for("sleep lock released", 1, {"fd=" + std::to_string(sleep_lock_fd)})) << trace->text();
+  expect_no_sleep_lock_in(pid, "a pipe");
+  unlock();
+}
+
+TEST_F(GuardianTest, SleepLockIsKeptWhileAnotherClientHoldsTheKeyboard) {
+  Display *d = x->display();
+  ASSERT_EQ(XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+  XSync(d, False);
+  auto lock = start_with_sleep_lock();
+  ASSERT_TRUE(lock);
+  ASSERT_TRUE(trace->wait_for("cannot lock", 1, {"reason=\"another client holds the grabs\""})) << trace->text();
+  // By the saver's window the guardian has been round its loop holding the
+  // pointer alone: a wrong release would have come already.
+  ASSERT_TRUE(trace->wait_for("window", 1));
+  EXPECT_FALSE(at_eof(lock, std::chrono::milliseconds(0))) << "let go while the keyboard is another's\n"
+                                                           << trace->text();
+  XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+  wait_locked(1);
+  EXPECT_TRUE(at_eof(lock, seconds(10))) << "the sleep lock is still open once locked\n" << trace->text();
+  unlock();
+}
+
+TEST_F(GuardianTest, SleepLockVariableNamingNoDescriptorOfItsOwnIsDroppedAndLeftAlone) {
+  // A number the guardian has no pipe under may be another descriptor of
+  // the saver's: it is never passed on, and nothing is closed for it.
+  struct Case {
+    const char *what;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"standard output", "1"},
+      {"a closed descriptor", "250"},
+      {"not a number", "5x"},
+      {"empty", ""},
+  };
+  for (const auto &c : cases) {
+    start({}, {}, {"XSS_SLEEP_LOCK_FD=" + c.value});
+    long pid = wait_locked(1);
+    expect_no_sleep_lock_in(pid, c.what);
+    EXPECT_FALSE(trace->wait_for("sleep lock released", 1, {}, std::chrono::milliseconds(0))) << c.what << "\n"
+                                                                                              << trace->text();
+    unlock();
+    guardian.reset();
+  }
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ class SdlBackend final : public Backend {
   bool cursor_shown_ = true;
   bool grabbed_ = false;
   X11ScreenLock lock_;
-  bool screen_lost_ = false;  // another client destroyed the screen's window
+  bool screen_lost_ = false;       // another client destroyed the screen's window
   bool unsupported_lock_ = false;  // asked for where no lock can be had
 
   SDL_AudioDeviceID audio_ = 0;

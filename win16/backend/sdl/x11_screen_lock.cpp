@@ -113,8 +113,7 @@ bool X11ScreenLock::set_grabbed(bool grabbed, std::string reason) {
   LockStatus next = status_;
   next.held = grabbed && !wayland_;
   next.reason = grabbed ? std::string() : std::move(reason);
-  if (grabbed && wayland_)
-    next.reason = "a Wayland desktop lets no X11 program lock it; use the desktop's own lock";
+  if (grabbed && wayland_) next.reason = "a Wayland desktop lets no X11 program lock it; use the desktop's own lock";
   if (next == status_) return false;
   status_ = std::move(next);
   return true;
@@ -138,8 +137,8 @@ void X11ScreenLock::attempt(uint64_t now_ms) {
     set_grabbed(false, "its window is not shown");
     return;
   }
-  guardian::GrabState state = link_ ? link_->lock(display_, window_, None)
-                                    : guardian::take_grabs(display_, window_, None, None);
+  guardian::GrabState state =
+      link_ ? link_->lock(display_, window_, None) : guardian::take_grabs(display_, window_, None, None);
   if (state.both() && link_ && told_window_ != window_) {
     link_->tell_window(window_);
     told_window_ = window_;
@@ -156,8 +155,8 @@ bool X11ScreenLock::still_held() {
   // refused. A request that failed with an error reports success, hence
   // the count of errors.
   int keyboard = XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-  int pointer = XGrabPointer(display_, window_, False, guardian::kGrabPointerEvents, GrabModeAsync, GrabModeAsync,
-                             None, None, CurrentTime);
+  int pointer = XGrabPointer(display_, window_, False, guardian::kGrabPointerEvents, GrabModeAsync, GrabModeAsync, None,
+                             None, CurrentTime);
   return keyboard == GrabSuccess && pointer == GrabSuccess && errors_seen == before;
 }
 

@@ -11,7 +11,7 @@ namespace win16 {
 
 namespace {
 
-constexpr const char *kVariable = "XSS_SLEEP_LOCK_FD";
+constexpr const char *kVariable = ScreenCoveredNotice::kVariable;
 
 int descriptor_named() {
   const char *text = std::getenv(kVariable);

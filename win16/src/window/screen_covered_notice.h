@@ -2,7 +2,8 @@
 // get a descriptor in XSS_SLEEP_LOCK_FD and close it once the screen is
 // covered, which lets the machine go to sleep. The layer closes it the
 // first time it presents a frame in which a window covers the whole
-// screen, so a program needs to know nothing of it.
+// screen, so a program needs to know nothing of it. The guardian of a
+// locked saver keeps it instead, until it holds the lock.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,8 @@ namespace win16 {
 
 class ScreenCoveredNotice {
  public:
+  static constexpr const char *kVariable = "XSS_SLEEP_LOCK_FD";
+
   // Takes the descriptor the environment names, if it is an open one
   // above the standard three; programs the task starts do not inherit it.
   ScreenCoveredNotice();

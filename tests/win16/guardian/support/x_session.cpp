@@ -34,13 +34,14 @@ bool on_path(const char *program) {
 
 }  // namespace
 
-Program::Program(const std::vector<std::string> &argv) {
+Program::Program(const std::vector<std::string> &argv, const std::vector<int> &inherited) {
   std::vector<char *> args;
   for (const auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
   args.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
     setpgid(0, 0);
+    for (int fd : inherited) fcntl(fd, F_SETFD, 0);
     execvp(args[0], args.data());
     _exit(127);
   }

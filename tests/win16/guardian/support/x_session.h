@@ -20,7 +20,9 @@ namespace test {
 // A program run in a process group of its own, killed and reaped with it.
 class Program {
  public:
-  explicit Program(const std::vector<std::string> &argv);
+  // inherited: descriptors of the test's that the program gets, under the
+  // same numbers, though they are closed on exec.
+  explicit Program(const std::vector<std::string> &argv, const std::vector<int> &inherited = {});
   ~Program();
   Program(const Program &) = delete;
   Program &operator=(const Program &) = delete;
