@@ -77,6 +77,8 @@ int main(int argc, char **argv) {
 
   win16::SystemConfig config;
   config.trace_path = env("ORVANTA_TRACE");
+  // Each saver the guardian starts adds to the trace of the one before.
+  config.trace_append = win16::entry::under_guardian();
   config.program_path = program_path;
   config.lock_screen = locks;
   config.program_resources = &win16_module_resources;

@@ -78,7 +78,8 @@ System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
     : backend_(std::move(backend)), config_(std::move(config)) {
   instance = this;
   hook_process_end();
-  trace_ = std::make_unique<Trace>(config_.trace_path, [this] { return backend_->now_ms(); });
+  trace_ = std::make_unique<Trace>(
+      config_.trace_path, [this] { return backend_->now_ms(); }, config_.trace_append);
   try {
     machine_ = std::make_unique<Machine>(*this);
   } catch (...) {
@@ -127,6 +128,9 @@ System::~System() {
     [[maybe_unused]] ssize_t written = write(signal_pipe[1], &byte, 1);
     signal_watch_.join();
   }
+  // Whether the program ends locked is decided by the windows it leaves,
+  // before they go.
+  windows_->compositor().program_ending();
   // Windows go first: their destruction still sends messages.
   windows_->destroy_all();
   // The settings the program wrote reach the disk before the trace says it ended.

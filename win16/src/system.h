@@ -35,8 +35,9 @@ struct StartRefused : std::runtime_error {
 };
 
 struct SystemConfig {
-  std::string trace_path;    // empty: no trace
-  std::string program_path;  // host path of the running program
+  std::string trace_path;     // empty: no trace
+  bool trace_append = false;  // after what the trace file holds
+  std::string program_path;   // host path of the running program
   const Win16ResourceTable *program_resources = nullptr;
   std::string prefix;  // empty: from ORVANTA_PREFIX or the default
   // A screen saver that asks for a password: while a window of it covers

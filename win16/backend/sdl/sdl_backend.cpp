@@ -42,6 +42,9 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::start() {
 }
 
 SdlBackend::~SdlBackend() {
+  // A lock still on when the program ends is the guardian's to keep: no
+  // ungrab, and no request on a connection SDL is about to close.
+  lock_.abandon();
   if (audio_) SDL_CloseAudioDevice(audio_);
   windows_.clear();
   screen_.reset();

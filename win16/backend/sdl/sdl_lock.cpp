@@ -58,6 +58,18 @@ void SdlBackend::tend_lock() {
     // at once, and locked again.
     screen_lost_ = false;
     if (screen_ && host_) {
+      // SDL hides a window before destroying it and waits for the server
+      // to say it is unmapped, which it never will of a window that is
+      // gone: the answer is put in its way. A window SDL knows is hidden
+      // leaves it unread, and SDL drops it as no window of its own.
+      if (auto [display, window] = x11_of(screen_->window); display) {
+        XEvent unmapped{};
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = display;
+        unmapped.xunmap.event = window;
+        unmapped.xunmap.window = window;
+        XPutBackEvent(display, &unmapped);
+      }
       screen_.reset();
       attach_lock(nullptr);
       const Image &image = host_->screen();

@@ -93,7 +93,9 @@ void SdlBackend::show_screen(const Image &screen, std::span<const Area> damage) 
     if (!made->window) return;
     made->bounds = {0, 0, host.width, host.height};
     screen_ = std::move(made);
-    keep_above(*screen_);
+    // Under the guardian the guardian keeps the stacking: two clients
+    // raising windows over each other's would never settle.
+    if (!(locked && lock_.under_guardian())) keep_above(*screen_);
     SDL_RaiseWindow(screen_->window);
     SDL_SetWindowInputFocus(screen_->window);
     if (!guest_) {

@@ -18,6 +18,12 @@ int count_error(::Display *, XErrorEvent *) {
   return 0;
 }
 
+Bool focus_or_crossing(::Display *, XEvent *event, XPointer window) {
+  const int t = event->type;
+  return (t == FocusIn || t == FocusOut || t == EnterNotify || t == LeaveNotify) &&
+         event->xany.window == *reinterpret_cast<const ::Window *>(window);
+}
+
 constexpr uint64_t kBeatMs = guardian::SaverLink::kBeatPeriodMs;
 // A held lock is checked at every beat, under the guardian or not.
 constexpr uint64_t kCheckMs = kBeatMs;
@@ -48,7 +54,14 @@ X11ScreenLock::X11ScreenLock() : link_(guardian::SaverLink::from_environment()) 
   wayland_ = wayland && *wayland;
 }
 
-X11ScreenLock::~X11ScreenLock() { release(); }
+X11ScreenLock::~X11ScreenLock() { abandon(); }
+
+void X11ScreenLock::abandon() {
+  display_ = nullptr;
+  window_ = 0;
+  quieted_ = false;
+  grabbed_ = false;
+}
 
 void X11ScreenLock::set_window(::Display *display, ::Window window) {
   if (display == display_ && window == window_) return;
@@ -102,6 +115,13 @@ void X11ScreenLock::quiet_window(bool quiet) {
     if (!XGetWindowAttributes(display_, window_, &attributes)) return;
     original_mask_ = attributes.your_event_mask;
     XSelectInput(display_, window_, original_mask_ & ~(FocusChangeMask | EnterWindowMask | LeaveWindowMask));
+    // What the server sent before it heard of the new mask is still on its
+    // way, or waiting for SDL: the window's own showing brings a FocusIn
+    // and an EnterNotify, and SDL would let go of the grabs over them.
+    XSync(display_, False);
+    XEvent event;
+    while (XCheckIfEvent(display_, &event, focus_or_crossing, reinterpret_cast<XPointer>(&window_))) {
+    }
   } else {
     XSelectInput(display_, window_, original_mask_);
   }
@@ -137,12 +157,14 @@ void X11ScreenLock::attempt(uint64_t now_ms) {
     set_grabbed(false, "its window is not shown");
     return;
   }
-  guardian::GrabState state =
-      link_ ? link_->lock(display_, window_, None) : guardian::take_grabs(display_, window_, None, None);
-  if (state.both() && link_ && told_window_ != window_) {
+  // The guardian keeps its cover beneath this window from now on, so what
+  // the screen says while the lock is refused is seen.
+  if (link_ && told_window_ != window_) {
     link_->tell_window(window_);
     told_window_ = window_;
   }
+  guardian::GrabState state =
+      link_ ? link_->lock(display_, window_, None) : guardian::take_grabs(display_, window_, None, None);
   set_grabbed(state.both(), refusal(state));
 }
 

@@ -38,6 +38,10 @@ class X11ScreenLock {
   // none is shown.
   void set_window(::Display *display, ::Window window);
   void set_on(bool on, uint64_t now_ms);
+  // The connection closes with the process: grabs still held stay held
+  // until the server sees it gone, or, under the guardian, until the
+  // guardian takes them over. No request goes out after this.
+  void abandon();
   const LockStatus &status() const { return status_; }
 
   // From the message loop: the guardian's beat, a refused grab asked for

@@ -2,8 +2,8 @@
 
 namespace win16 {
 
-Trace::Trace(const std::string &path, Clock clock) : clock_(std::move(clock)) {
-  if (!path.empty()) file_ = std::fopen(path.c_str(), "w");
+Trace::Trace(const std::string &path, Clock clock, bool append) : clock_(std::move(clock)) {
+  if (!path.empty()) file_ = std::fopen(path.c_str(), append ? "ae" : "we");
 }
 
 Trace::~Trace() {

@@ -30,7 +30,9 @@ class Trace {
  public:
   using Clock = std::function<unsigned long long()>;
 
-  Trace(const std::string &path, Clock clock);
+  // append: after what the file holds, as a saver started again after a
+  // crash adds to the trace of the one before.
+  Trace(const std::string &path, Clock clock, bool append = false);
   ~Trace();
 
   bool enabled() const { return file_ != nullptr; }

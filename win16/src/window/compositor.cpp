@@ -126,6 +126,14 @@ void Compositor::lock_line_changed() {
   damage(lock_line_);
 }
 
+void Compositor::program_ending() {
+  const Rect screen{0, 0, image_.width, image_.height};
+  const auto layout = current_layout();
+  const bool covered =
+      std::any_of(layout.begin(), layout.end(), [&](const Placed &p) { return p.rect.intersect(screen) == screen; });
+  lock_.program_ending(covered);
+}
+
 void Compositor::lock_status_changed() {
   if (lock_.status_changed()) lock_line_changed();
 }

@@ -41,6 +41,10 @@ class Compositor {
   std::optional<uint64_t> next_due() const;
   // The back-end's lock was taken or lost.
   void lock_status_changed();
+  // The program ends: a lock whose screen is no longer covered (the
+  // password was typed just before) is let go, even without another frame;
+  // one still covered is left on.
+  void program_ending();
 
  private:
   // A visible top-level window as last composed, back to front.

@@ -27,12 +27,17 @@ bool ScreenLock::presented(bool covered) {
   // when the program no longer covers it: only the program hides or
   // destroys its windows, never the host.
   const bool on = wanted_ && covered;
-  if (on == on_) return false;
+  if (on == on_ || ended_) return false;
   on_ = on;
   system_.backend().lock_screen(on);
   system_.trace().write("lock", {{"on", on ? 1 : 0}});
   const bool changed = status_changed();
   return update_line() || changed;
+}
+
+void ScreenLock::program_ending(bool covered) {
+  presented(covered);
+  ended_ = true;
 }
 
 bool ScreenLock::status_changed() {

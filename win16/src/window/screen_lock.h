@@ -30,6 +30,10 @@ class ScreenLock {
   bool presented(bool covered);
   // The back-end's lock status changed; true as for presented().
   bool status_changed();
+  // The program is ending: the lock goes if nothing covers the screen any
+  // more, and otherwise stays for the guardian to keep, whatever the
+  // windows' destruction does after.
+  void program_ending(bool covered);
 
   // Covered, and when a lock is wanted held: the screen is as a locker
   // must leave it before the machine may sleep.
@@ -48,6 +52,7 @@ class ScreenLock {
   System &system_;
   bool wanted_ = false;  // this run locks
   bool on_ = false;      // asked of the back-end now
+  bool ended_ = false;   // program_ending() was called
   backend::LockStatus status_;
   std::string line_;
   Framebuffer drawn_;  // the line, as last drawn

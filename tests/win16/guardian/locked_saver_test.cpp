@@ -1,0 +1,287 @@
+// The saver itself, locked by its password on a real X server: started as
+// a user starts it ("orvanta /s"), it runs under the guardian beside it,
+// holds the grabs against other clients, keeps the prompt up through the
+// keys and requests that could close or uncover it, and stays locked
+// through a SIGKILL and through a player that hangs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "guardian/unique_fd.h"
+#include "support/x_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr uint32_t kDesktop = 0x40A040;
+// The line that says the screen is not locked: white on red.
+constexpr uint32_t kNotLockedLine = 0xC00000;
+// "ABC", upper-cased and scrambled as the saver stores it.
+constexpr const char *kLockedIni = "[ScreenSaver]\r\nPassword=kiC\r\n[Screen Saver.Orvanta]\r\nPassworded=1\r\n";
+
+std::string build(const std::string &path) { return std::string(ORVANTA_BUILD_DIR) + "/" + path; }
+
+class LockedSaverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    x = test::XSession::start(why, 640, 480);
+    if (!x) GTEST_SKIP() << why;
+    char pattern[] = "/tmp/orvanta-locked-XXXXXX";
+    dir = mkdtemp(pattern);
+    x->set_desktop(kDesktop);
+  }
+  void TearDown() override {
+    saver.reset();
+    if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
+    if (HasFailure()) std::fprintf(stderr, "traces and screenshots in %s\n", dir.c_str());
+  }
+
+  // A machine whose saver locks; player: the folder of the OA_VIDEO.DLL
+  // it plays with; animation: a file for the catalogue, for a player that
+  // does not read it.
+  void machine(const std::string &player, bool animation = false) {
+    const fs::path windows = fs::path(dir) / "prefix/drive_c/WINDOWS";
+    fs::create_directories(windows / "SYSTEM");
+    fs::permissions(fs::path(dir) / "prefix", fs::perms::owner_all, fs::perm_options::replace);
+    fs::copy_file(fs::path(player) / "OA_VIDEO.DLL", windows / "SYSTEM/OA_VIDEO.DLL");
+    std::ofstream(windows / "CONTROL.INI", std::ios::binary) << kLockedIni;
+    if (animation) std::ofstream(windows / "TEST.OA", std::ios::binary) << "OA";
+  }
+
+  void start(std::vector<std::string> environment = {}, const std::vector<int> &inherited = {}) {
+    std::vector<std::string> argv = {"env",
+                                     "SDL_VIDEODRIVER=x11",
+                                     "SDL_AUDIODRIVER=dummy",
+                                     "ORVANTA_BACKEND=",
+                                     "ORVANTA_SCRIPT=",
+                                     "ORVANTA_PREFIX=" + dir + "/prefix",
+                                     "ORVANTA_TRACE=" + dir + "/trace",
+                                     "ORVANTA_GUARDIAN_TRACE=" + dir + "/guardian"};
+    argv.insert(argv.end(), environment.begin(), environment.end());
+    argv.push_back(build("bin/orvanta"));
+    argv.push_back("/s");
+    guardian = std::make_unique<test::TraceWatch>(dir + "/guardian");
+    trace = std::make_unique<test::TraceWatch>(dir + "/trace");
+    saver = std::make_unique<test::Program>(argv, inherited);
+  }
+
+  // The nth saver the guardian started has locked; its pid.
+  long wait_locked(int nth) {
+    auto line = guardian->wait_for("locked", nth, {"connection=\"held\""}, seconds(20));
+    EXPECT_TRUE(line) << "no saver locked (" << nth << ")\n" << guardian->text() << "\n" << trace->text();
+    return line ? test::field_number(*line, "pid") : -1;
+  }
+
+  test::PngImage shot(const std::string &name) {
+    auto image = x->screenshot(dir + "/" + name + ".png");
+    EXPECT_FALSE(image.empty()) << "no screenshot " << name;
+    return image;
+  }
+  void expect_covered(const test::PngImage &image, const std::string &when) {
+    if (image.empty()) return;
+    for (auto [cx, cy] :
+         {std::pair{2, 40}, {image.width - 3, 40}, {2, image.height - 3}, {image.width - 3, image.height - 3}})
+      EXPECT_NE(image.at(cx, cy), kDesktop) << when << ": the desktop shows at " << cx << "," << cy << " (saved as "
+                                            << dir << ")";
+  }
+  // The prompt is a dialog; its lines in the saver's trace count them.
+  bool prompt_shown(int nth) {
+    return trace->wait_for("show", nth, {"class=\"#32770\""}, seconds(10)).has_value();
+  }
+  void unlock() {
+    EXPECT_TRUE(x->xdotool({"type", "--delay", "30", "abc"}));
+    EXPECT_TRUE(x->xdotool({"key", "Return"}));
+    auto code = saver->wait(seconds(10));
+    ASSERT_TRUE(code) << "the saver did not end after the password\n" << guardian->text() << "\n" << trace->text();
+    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(x->try_grab_keyboard(), GrabSuccess) << "the keyboard is still held after the unlock";
+    EXPECT_EQ(x->try_grab_pointer(), GrabSuccess) << "the pointer is still held after the unlock";
+  }
+
+  std::unique_ptr<test::XSession> x;
+  std::string dir;
+  std::unique_ptr<test::TraceWatch> guardian;
+  std::unique_ptr<test::TraceWatch> trace;
+  std::unique_ptr<test::Program> saver;
+};
+
+TEST_F(LockedSaverTest, HoldsBothGrabsAgainstAnotherClientAndTheRightPasswordEndsIt) {
+  machine(build("player"));
+  start();
+  wait_locked(1);
+  ASSERT_TRUE(trace->wait_for("lock held")) << trace->text();
+  EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
+  EXPECT_EQ(x->try_grab_pointer(), AlreadyGrabbed);
+  // Another client moving the focus does not make the saver let go.
+  EXPECT_TRUE(x->xdotool({"windowfocus", std::to_string(DefaultRootWindow(x->display()))}));
+  EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed) << "after a focus change";
+  expect_covered(shot("locked"), "locked");
+  ASSERT_TRUE(x->xdotool({"key", "space"}));
+  ASSERT_TRUE(prompt_shown(1)) << trace->text();
+  EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed) << "with the prompt up";
+  unlock();
+  EXPECT_TRUE(guardian->wait_for("unlocked")) << guardian->text();
+}
+
+TEST_F(LockedSaverTest, KeysAndRequestsOfOtherClientsLeaveThePromptUpAndTheScreenCovered) {
+  machine(build("player"));
+  start();
+  wait_locked(1);
+  ASSERT_TRUE(x->xdotool({"key", "space"}));
+  ASSERT_TRUE(prompt_shown(1)) << trace->text();
+  Display *d = x->display();
+  auto saver_window = [&] {
+    std::string text = guardian->text();
+    size_t at = text.rfind(" window xid=\"");
+    return at == std::string::npos ? 0UL : std::strtoul(text.c_str() + at + 13, nullptr, 16);
+  };
+  auto delete_request = [&](Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XSync(d, False);
+  };
+  auto map_above = [&] {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = 0x00FF00;
+    Window w = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 640, 480, 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(d, w);
+    XSync(d, False);
+  };
+  struct Case {
+    const char *what;
+    std::vector<std::string> xdotool;  // empty: done by hand below
+    bool window_taken = false;         // the saver's window goes, and with it its grabs
+  };
+  const Case cases[] = {
+      {"Alt+F4", {"key", "alt+F4"}},
+      {"Alt+Tab", {"key", "alt+Tab"}},
+      {"Ctrl+Esc", {"key", "ctrl+Escape"}},
+      {"WM_DELETE_WINDOW", {}},
+      {"a window mapped above", {}},
+      {"windowunmap", {"windowunmap"}, true},
+      {"windowclose", {"windowclose"}, true},
+  };
+  int locks = 1;
+  for (const auto &c : cases) {
+    Window w = saver_window();
+    ASSERT_NE(w, 0UL) << c.what;
+    std::vector<std::string> args = c.xdotool;
+    if (c.window_taken) args.push_back(std::to_string(w));
+    if (std::string(c.what) == "WM_DELETE_WINDOW")
+      delete_request(w);
+    else if (args.empty())
+      map_above();
+    else
+      EXPECT_TRUE(x->xdotool(args)) << c.what;
+    if (c.window_taken) {
+      ASSERT_TRUE(guardian->wait_for("locked", ++locks, {}, seconds(10)))
+          << c.what << ": the saver did not lock again\n"
+          << guardian->text() << "\n"
+          << trace->text();
+    }
+    // Time for a close or a switch to have been carried out.
+    usleep(300 * 1000);
+    EXPECT_FALSE(saver->wait(milliseconds(0))) << c.what << " ended the saver";
+    EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed) << c.what;
+    EXPECT_FALSE(trace->wait_for("dialog end", 1, {"id=2001"}, milliseconds(0))) << c.what << " closed the prompt";
+    std::string name = std::string("after-") + c.what;
+    std::replace(name.begin(), name.end(), ' ', '-');
+    expect_covered(shot(name), c.what);
+  }
+  unlock();
+}
+
+TEST_F(LockedSaverTest, SigkillLeavesTheScreenCoveredAndGrabbedAndTheSaverComesBackToBeUnlocked) {
+  machine(build("player"));
+  start();
+  long pid = wait_locked(1);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGKILL), 0);
+  ASSERT_TRUE(guardian->wait_for("grab", 1, {"why=\"saver ended\""})) << guardian->text();
+  EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed) << "right after the kill";
+  expect_covered(shot("killed"), "after the kill");
+  long second = wait_locked(2);
+  EXPECT_NE(second, pid) << "the saver was not started again";
+  ASSERT_TRUE(x->xdotool({"key", "space"}));
+  ASSERT_TRUE(prompt_shown(1)) << trace->text();
+  unlock();
+}
+
+TEST_F(LockedSaverTest, APlayerThatHangsIsNoticedTheSaverStartedAgainAndThePasswordStillUnlocks) {
+  machine(build("test_players/full"), true);
+  start({"ORVANTA_TEST_PLAYER_HANG_ONCE=" + dir + "/hung"});
+  long first = wait_locked(1);
+  auto hung = guardian->wait_for("hung", 1, {}, seconds(15));
+  ASSERT_TRUE(hung) << guardian->text();
+  EXPECT_EQ(test::field_number(*hung, "pid"), first);
+  EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed) << "while the saver hangs";
+  long second = wait_locked(2);
+  EXPECT_NE(second, first);
+  ASSERT_TRUE(x->xdotool({"key", "space"}));
+  ASSERT_TRUE(prompt_shown(1)) << trace->text();
+  unlock();
+}
+
+TEST_F(LockedSaverTest, WhileAnotherClientHoldsTheKeyboardTheScreenSaysItIsNotLockedUntilItLetsGo) {
+  machine(build("player"));
+  Display *d = x->display();
+  ASSERT_EQ(XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+  XSync(d, False);
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  guardian::UniqueFd read_end(ends[0]), write_end(ends[1]);
+  start({"XSS_SLEEP_LOCK_FD=" + std::to_string(write_end.get())}, {write_end.get()});
+  write_end.reset();
+  ASSERT_TRUE(trace->wait_for("lock refused", 1, {"reason=\"another program holds the keyboard\""}, seconds(20)))
+      << trace->text() << "\n"
+      << guardian->text();
+  // The line across the top of the screen says so.
+  bool line = false;
+  for (int i = 0; i < 50 && !line; ++i) {
+    auto image = shot("refused");
+    line = !image.empty() && image.at(2, 2) == kNotLockedLine;
+    if (!line) usleep(100 * 1000);
+  }
+  EXPECT_TRUE(line) << "no line across the top of the screen (saved in " << dir << ")";
+  pollfd p{read_end.get(), POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 0), 0) << "the machine may sleep though the screen is not locked";
+  XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+  ASSERT_TRUE(trace->wait_for("lock held", 1, {}, seconds(10))) << trace->text();
+  EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
+  char byte;
+  EXPECT_TRUE(poll(&p, 1, 5000) == 1 && read(read_end.get(), &byte, 1) == 0) << "the sleep lock was kept";
+  bool gone = false;
+  for (int i = 0; i < 50 && !gone; ++i) {
+    auto image = shot("held");
+    gone = !image.empty() && image.at(2, 2) != kNotLockedLine && image.at(2, 2) != kDesktop;
+    if (!gone) usleep(100 * 1000);
+  }
+  EXPECT_TRUE(gone) << "the line stays after the lock was taken";
+  ASSERT_TRUE(x->xdotool({"key", "space"}));
+  ASSERT_TRUE(prompt_shown(1)) << trace->text();
+  unlock();
+}
+
+}  // namespace
