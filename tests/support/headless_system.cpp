@@ -20,6 +20,7 @@ void HeadlessSystemTest::SetUp() {
   config.trace_path = temp_dir_ + "/trace.txt";
   config.program_path = temp_dir_ + "/test.exe";
   config.program_resources = resources();
+  config.lock_screen = lock_screen();
   config.prefix = temp_dir_ + "/prefix";
   std::filesystem::create_directories(config.prefix);
   prepare_prefix(config.prefix);

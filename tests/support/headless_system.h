@@ -28,6 +28,8 @@ class HeadlessSystemTest : public ::testing::Test {
 
   // Called before the system starts, to lay out the machine's prefix.
   virtual void prepare_prefix(const std::string &prefix) { (void)prefix; }
+  // A run of a screen saver that locks the screen; not by default.
+  virtual bool lock_screen() const { return false; }
   // Resources of the test's own module; none by default.
   virtual const Win16ResourceTable *resources() const { return nullptr; }
 

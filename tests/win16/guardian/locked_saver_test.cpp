@@ -94,13 +94,11 @@ class LockedSaverTest : public ::testing::Test {
     if (image.empty()) return;
     for (auto [cx, cy] :
          {std::pair{2, 40}, {image.width - 3, 40}, {2, image.height - 3}, {image.width - 3, image.height - 3}})
-      EXPECT_NE(image.at(cx, cy), kDesktop) << when << ": the desktop shows at " << cx << "," << cy << " (saved as "
-                                            << dir << ")";
+      EXPECT_NE(image.at(cx, cy), kDesktop)
+          << when << ": the desktop shows at " << cx << "," << cy << " (saved as " << dir << ")";
   }
   // The prompt is a dialog; its lines in the saver's trace count them.
-  bool prompt_shown(int nth) {
-    return trace->wait_for("show", nth, {"class=\"#32770\""}, seconds(10)).has_value();
-  }
+  bool prompt_shown(int nth) { return trace->wait_for("show", nth, {"class=\"#32770\""}, seconds(10)).has_value(); }
   void unlock() {
     EXPECT_TRUE(x->xdotool({"type", "--delay", "30", "abc"}));
     EXPECT_TRUE(x->xdotool({"key", "Return"}));
@@ -174,12 +172,9 @@ TEST_F(LockedSaverTest, KeysAndRequestsOfOtherClientsLeaveThePromptUpAndTheScree
     bool window_taken = false;         // the saver's window goes, and with it its grabs
   };
   const Case cases[] = {
-      {"Alt+F4", {"key", "alt+F4"}},
-      {"Alt+Tab", {"key", "alt+Tab"}},
-      {"Ctrl+Esc", {"key", "ctrl+Escape"}},
-      {"WM_DELETE_WINDOW", {}},
-      {"a window mapped above", {}},
-      {"windowunmap", {"windowunmap"}, true},
+      {"Alt+F4", {"key", "alt+F4"}},          {"Alt+Tab", {"key", "alt+Tab"}},
+      {"Ctrl+Esc", {"key", "ctrl+Escape"}},   {"WM_DELETE_WINDOW", {}},
+      {"a window mapped above", {}},          {"windowunmap", {"windowunmap"}, true},
       {"windowclose", {"windowclose"}, true},
   };
   int locks = 1;
@@ -279,6 +274,22 @@ TEST_F(LockedSaverTest, WhileAnotherClientHoldsTheKeyboardTheScreenSaysItIsNotLo
     if (!gone) usleep(100 * 1000);
   }
   EXPECT_TRUE(gone) << "the line stays after the lock was taken";
+  ASSERT_TRUE(x->xdotool({"key", "space"}));
+  ASSERT_TRUE(prompt_shown(1)) << trace->text();
+  unlock();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LockedSaverTest, OnAWaylandDesktopItSaysItCannotLock) {
+  // Through XWayland the grabs keep out X clients only: the saver still
+  // takes them, and says the screen is not locked.
+  machine(build("player"));
+  start({"WAYLAND_DISPLAY=wayland-orvanta-test"});
+  ASSERT_TRUE(trace->wait_for("lock refused", 1, {"reason=\"a Wayland desktop"}, seconds(20))) << trace->text();
+  EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed) << "the grabs are taken all the same";
   ASSERT_TRUE(x->xdotool({"key", "space"}));
   ASSERT_TRUE(prompt_shown(1)) << trace->text();
   unlock();
