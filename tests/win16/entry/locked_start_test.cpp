@@ -22,9 +22,8 @@ TEST(LockedStart, OnlyTheSaverSwitchesAsTheWholeCommandLineStartASaver) {
   const struct {
     const char *line;
     bool saver;
-  } cases[] = {{"/s", true},     {"/S", true},    {"-s", true},  {"s", true},     {"S", true},
-               {"/c", false},    {"", false},     {"/s x", false}, {" /s", false}, {"/save", false},
-               {"/c:1234", false}};
+  } cases[] = {{"/s", true}, {"/S", true},    {"-s", true},   {"s", true},      {"S", true},       {"/c", false},
+               {"", false},  {"/s x", false}, {" /s", false}, {"/save", false}, {"/c:1234", false}};
   for (const auto &c : cases) EXPECT_EQ(is_saver_run(c.line), c.saver) << '"' << c.line << '"';
 }
 

@@ -33,6 +33,12 @@ constexpr const char *kLockedIni = "[ScreenSaver]\r\nPassword=kiC\r\n[Screen Sav
 
 std::string build(const std::string &path) { return std::string(ORVANTA_BUILD_DIR) + "/" + path; }
 
+// A sanitized build checks the saver's leaks, not those of the host
+// libraries SDL loads.
+std::string leak_suppressions() {
+  return "LSAN_OPTIONS=suppressions=" + (fs::path(__FILE__).parent_path() / "../../desktop/lsan.supp").string();
+}
+
 class LockedSaverTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,7 +75,8 @@ class LockedSaverTest : public ::testing::Test {
                                      "ORVANTA_SCRIPT=",
                                      "ORVANTA_PREFIX=" + dir + "/prefix",
                                      "ORVANTA_TRACE=" + dir + "/trace",
-                                     "ORVANTA_GUARDIAN_TRACE=" + dir + "/guardian"};
+                                     "ORVANTA_GUARDIAN_TRACE=" + dir + "/guardian",
+                                     leak_suppressions()};
     argv.insert(argv.end(), environment.begin(), environment.end());
     argv.push_back(build("bin/orvanta"));
     argv.push_back("/s");

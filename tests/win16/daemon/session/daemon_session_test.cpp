@@ -13,10 +13,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/instance_lock.h"
 #include "support/desktop_session.h"
+
+// Last: its macros (None, Bool) would break the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -319,6 +323,47 @@ TEST_F(DaemonLocking, ALockWithoutAPasswordSaysSo) {
   login->send("lock");
   ASSERT_TRUE(session.next_report(Ms(10'000))) << "no saver on Lock\n" << session.daemon_log();
   EXPECT_TRUE(session.wait_for_log("the session was asked to lock while no password is set")) << session.daemon_log();
+}
+
+TEST_F(DaemonLocking, TheSaverItselfStartedBeforeSleepHoldsTheKeyboardBeforeTheMachineMaySleep) {
+  // The real saver, locked by its password: the daemon starts it, it runs
+  // under its guardian, and the sleep delay goes once the screen is
+  // covered and grabbed; the password ends it.
+  session.use_saver(ORVANTA_BIN_DIR "/orvanta");
+  const std::string windows = session.prefix() + "/drive_c/WINDOWS";
+  std::filesystem::create_directories(windows + "/SYSTEM");
+  std::filesystem::copy_file(ORVANTA_BIN_DIR "/../player/OA_VIDEO.DLL", windows + "/SYSTEM/OA_VIDEO.DLL");
+  session.write_control_ini("[ScreenSaver]\r\nPassword=kiC\r\n[Screen Saver.Orvanta]\r\nPassworded=1\r\n");
+  const std::string trace = session.folder() + "/saver-trace";
+  ASSERT_TRUE(
+      session.start_daemon({"DBUS_SYSTEM_BUS_ADDRESS=" + login->address(), "SDL_VIDEODRIVER=x11",
+                            "SDL_AUDIODRIVER=dummy", "ORVANTA_TRACE=" + trace, "ORVANTA_BACKEND=", "ORVANTA_SCRIPT="}))
+      << session.daemon_log();
+  ASSERT_EQ(login->next(Ms(5'000)), "inhibit sleep delay") << session.daemon_log();
+  login->send("sleep");
+  std::set<std::string> told;
+  for (int i = 0; i < 2; ++i) told.insert(login->next(Ms(10'000)).value_or("nothing"));
+  EXPECT_EQ(told, (std::set<std::string>{"released", "locked hint 1"})) << session.daemon_log();
+  Display *d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime), AlreadyGrabbed)
+      << "the machine was let sleep before the keyboard was held";
+  XCloseDisplay(d);
+  auto traced = [&](const std::string &text) {
+    for (auto end = Clock::now() + Ms(10'000); Clock::now() < end; std::this_thread::sleep_for(Ms(50))) {
+      std::ifstream in(trace);
+      std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (all.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(traced(" lock held")) << session.daemon_log();
+  daemon_test::run_program({"xdotool", "key", "space"});
+  ASSERT_TRUE(traced("show class=\"#32770\"")) << "no prompt";
+  daemon_test::run_program({"xdotool", "type", "--delay", "30", "abc"});
+  daemon_test::run_program({"xdotool", "key", "Return"});
+  EXPECT_TRUE(session.wait_for_log("the saver ", Ms(10'000))) << session.daemon_log();
+  EXPECT_TRUE(traced(" lock on=0")) << "the password did not unlock";
 }
 
 }  // namespace

@@ -91,6 +91,9 @@ class DesktopSession {
   const std::string &prefix() const { return prefix_; }
   const std::string &saver() const { return saver_; }
 
+  // The daemon starts this saver in place of the stand-in.
+  void use_saver(const std::string &path) { saver_ = path; }
+
   void write_win_ini(const std::string &text);
   void write_control_ini(const std::string &text);
 
