@@ -9,9 +9,11 @@ namespace win16::backend {
 
 namespace {
 
-// While the lock is on, a request about a window another client destroyed
-// meanwhile must not end the program, as Xlib's own handler would: the
-// lock finds out at its next check and takes the grabs again.
+// A request about a window another client destroyed meanwhile must not end
+// the program, as Xlib's own handler would: while the lock is on, it finds
+// out at its next check and takes the grabs again. SDL itself asks about
+// windows that are gone (it wakes a wait through the last window that
+// waited), so this holds for every run.
 unsigned long errors_seen = 0;
 int count_error(::Display *, XErrorEvent *) {
   ++errors_seen;
@@ -50,6 +52,9 @@ std::string refusal(const guardian::GrabState &state) {
 }  // namespace
 
 X11ScreenLock::X11ScreenLock() : link_(guardian::SaverLink::from_environment()) {
+  // Made before SDL opens the display: SDL's own handler, which it puts in
+  // front, hands every error on to this one, so none ends the program.
+  XSetErrorHandler(count_error);
   const char *wayland = std::getenv("WAYLAND_DISPLAY");
   wayland_ = wayland && *wayland;
 }
@@ -80,7 +85,6 @@ void X11ScreenLock::set_on(bool on, uint64_t now_ms) {
   if (on == status_.on) return;
   status_.on = on;
   if (on) {
-    previous_handler_ = XSetErrorHandler(count_error);
     if (window_) quiet_window(true);
     attempt(now_ms);
     return;
@@ -90,10 +94,6 @@ void X11ScreenLock::set_on(bool on, uint64_t now_ms) {
   if (link_ && !unlocked_) link_->unlocked();
   unlocked_ = true;
   release();
-  // Errors about a window that went meanwhile are still ours to ignore.
-  if (display_) XSync(display_, False);
-  XSetErrorHandler(previous_handler_);
-  previous_handler_ = nullptr;
   status_ = {};
 }
 

@@ -76,7 +76,6 @@ class X11ScreenLock {
   LockStatus status_;
   uint64_t next_beat_ = 0;
   uint64_t next_try_ = 0;
-  XErrorHandler previous_handler_ = nullptr;
 };
 
 }  // namespace win16::backend

@@ -302,6 +302,11 @@ TEST_F(DaemonLocking, LockAndSleepStartALockedSaverAtOnce) {
                                    start->substr(6, start->find(' ', 6) - 6) + "), locked by its password"))
       << session.daemon_log();
   session.end_savers();
+  // Had that saver covered the screen before it was ended, the session
+  // was marked locked and then not: those come first.
+  ASSERT_TRUE(session.wait_for_log("the saver was ended")) << session.daemon_log();
+  while (auto told = login->next(Ms(300)))
+    EXPECT_EQ(told->rfind("locked hint ", 0), 0u) << *told << "\n" << session.daemon_log();
 
   login->send("sleep");
   ASSERT_TRUE(session.next_report(Ms(10'000))) << "no saver before sleep\n" << session.daemon_log();
