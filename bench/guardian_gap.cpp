@@ -281,6 +281,40 @@ class LockedSaver {
 
 // The grab gap over kills of the locked program, playing with the real
 // player; true when it ran through and ended with the password.
+struct KillRounds {
+  long pid = -1;  // the saver locked last; -1 or less when none came
+  int done = 0;
+  bool outsider_connected = false;
+};
+
+// Kills the locked saver `kills` times, each time waiting for the next one
+// to lock (next_locked: the pid of the saver locked after the one given),
+// while an outside client asks for the keyboard grab in a tight loop;
+// prints what it got.
+template <typename NextLocked>
+KillRounds kill_rounds(int kills, long pid, const std::string &what, NextLocked next_locked) {
+  Outsider outsider;
+  std::thread watcher([&] { outsider.run(); });
+  double longest_back = 0, total_back = 0;
+  int done = 0;
+  for (; done < kills && pid > 0; ++done) {
+    auto t0 = Clock::now();
+    kill(static_cast<pid_t>(pid), SIGKILL);
+    pid = next_locked(pid);
+    double back = duration<double, std::milli>(Clock::now() - t0).count();
+    longest_back = std::max(longest_back, back);
+    total_back += back;
+  }
+  outsider.stop = true;
+  watcher.join();
+  std::printf("grab gap over %d SIGKILLs of %s:\n", done, what.c_str());
+  std::printf("  outside grabs that succeeded: %ld of %ld attempts (longest time between two attempts %.3f ms)\n",
+              outsider.successes, outsider.attempts, outsider.longest_between_ms);
+  std::printf("  kill to the next saver locked: mean %.1f ms, longest %.1f ms\n", done ? total_back / done : 0.0,
+              longest_back);
+  return {pid, done, outsider.connected};
+}
+
 bool real_saver_kills(const std::string &bin, const fs::path &dir, int kills) {
   std::string prefix = make_machine(dir / "kills", fs::path(ORVANTA_BUILD_DIR) / "player", false);
   TraceFollower guardian(dir / "kills/guardian");
@@ -302,27 +336,11 @@ bool real_saver_kills(const std::string &bin, const fs::path &dir, int kills) {
     if (line->find("connection=\"held\"") == std::string::npos) ++not_held;
     return number_field(*line, "pid");
   };
-  long pid = locked_other_than(-1);
-  Outsider outsider;
-  std::thread watcher([&] { outsider.run(); });
-  double longest_back = 0, total_back = 0;
-  int done = 0;
-  for (; done < kills && pid > 0; ++done) {
-    auto t0 = Clock::now();
-    kill(static_cast<pid_t>(pid), SIGKILL);
-    pid = locked_other_than(pid);
-    double back = duration<double, std::milli>(Clock::now() - t0).count();
-    longest_back = std::max(longest_back, back);
-    total_back += back;
-  }
-  outsider.stop = true;
-  watcher.join();
-  std::printf("grab gap over %d SIGKILLs of the locked program (orvanta /s under its guardian, the real player):\n",
-              done);
-  std::printf("  outside grabs that succeeded: %ld of %ld attempts (longest time between two attempts %.3f ms)\n",
-              outsider.successes, outsider.attempts, outsider.longest_between_ms);
-  std::printf("  kill to the next saver locked: mean %.1f ms, longest %.1f ms\n", done ? total_back / done : 0.0,
-              longest_back);
+  KillRounds rounds =
+      kill_rounds(kills, locked_other_than(-1), "the locked program (orvanta /s under its guardian, the real player)",
+                  locked_other_than);
+  const long pid = rounds.pid;
+  const int done = rounds.done;
   if (not_held) std::printf("  savers that locked without handing over their connection: %d\n", not_held);
   if (pid <= 0) {
     std::fprintf(stderr, "no saver locked after kill %d\n%s\n", done, guardian.text().c_str());
@@ -331,7 +349,7 @@ bool real_saver_kills(const std::string &bin, const fs::path &dir, int kills) {
   size_t shown = 0;
   bool unlocked = LockedSaver::ask_for_prompt(trace, shown) && saver.unlock();
   std::printf("  ended by its password: %s\n", unlocked ? "yes" : "no (its process group killed)");
-  return unlocked && outsider.connected;
+  return unlocked && rounds.outsider_connected;
 }
 
 // Rounds of a program whose player hangs once, each its own "orvanta /s";
@@ -435,27 +453,11 @@ int standin_gap(const std::string &bin, int kills, int hangs, bool no_connection
     return 1;
   }
   size_t locked = 1;
-  long pid = wait_locked(trace, locked, std::chrono::seconds(10));
-  Outsider outsider;
-  std::thread watcher([&] { outsider.run(); });
-  double longest_back = 0, total_back = 0;
-  int done = 0;
-  for (; done < kills && pid > 0; ++done) {
-    auto t0 = Clock::now();
-    kill(static_cast<pid_t>(pid), SIGKILL);
-    pid = wait_locked(trace, ++locked, std::chrono::seconds(10));
-    double back = duration<double, std::milli>(Clock::now() - t0).count();
-    longest_back = std::max(longest_back, back);
-    total_back += back;
-  }
-  outsider.stop = true;
-  watcher.join();
-  std::printf("grab gap over %d SIGKILLs of the locked saver%s:\n", done,
-              no_connection ? " (its connection not handed over)" : "");
-  std::printf("  outside grabs that succeeded: %ld of %ld attempts (longest time between two attempts %.3f ms)\n",
-              outsider.successes, outsider.attempts, outsider.longest_between_ms);
-  std::printf("  kill to the next saver locked: mean %.1f ms, longest %.1f ms\n", done ? total_back / done : 0.0,
-              longest_back);
+  KillRounds rounds =
+      kill_rounds(kills, wait_locked(trace, locked, std::chrono::seconds(10)),
+                  std::string("the locked saver") + (no_connection ? " (its connection not handed over)" : ""),
+                  [&](long) { return wait_locked(trace, ++locked, std::chrono::seconds(10)); });
+  long pid = rounds.pid;
   double longest_hang = 0;
   int hung = 0;
   for (; hung < hangs && pid > 0; ++hung) {
@@ -473,7 +475,7 @@ int standin_gap(const std::string &bin, int kills, int hangs, bool no_connection
   waitpid(guardian, nullptr, 0);
   if (pid > 0) kill(static_cast<pid_t>(pid), SIGKILL);
   std::system(("rm -rf " + dir).c_str());
-  return pid > 0 && outsider.connected ? 0 : 1;
+  return pid > 0 && rounds.outsider_connected ? 0 : 1;
 }
 
 }  // namespace

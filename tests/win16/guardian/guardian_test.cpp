@@ -215,23 +215,7 @@ TEST_F(GuardianTest, BetweenSaversTheGuardianHoldsTheLock) {
 TEST_F(GuardianTest, KeysAndCloseRequestsLeaveTheLockUp) {
   start();
   wait_locked(1);
-  Display *d = x->display();
-  auto saver_window = [&] {
-    std::string text = trace->text();
-    size_t at = text.rfind(" window xid=\"");
-    return at == std::string::npos ? 0UL : std::strtoul(text.c_str() + at + 13, nullptr, 16);
-  };
-  auto delete_request = [&](Window w) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, w, False, NoEventMask, &e);
-    XSync(d, False);
-  };
+  auto saver_window = [&] { return test::last_window(trace->text()); };
   struct Case {
     const char *what;
     std::vector<std::string> xdotool;  // empty: a WM_DELETE_WINDOW message
@@ -248,7 +232,7 @@ TEST_F(GuardianTest, KeysAndCloseRequestsLeaveTheLockUp) {
     std::vector<std::string> args = c.xdotool;
     if (c.window_taken) args.push_back(std::to_string(w));
     if (args.empty())
-      delete_request(w);
+      x->send_delete_request(w);
     else
       EXPECT_TRUE(x->xdotool(args)) << c.what;
     if (c.window_taken) {

@@ -148,22 +148,7 @@ TEST_F(LockedSaverTest, KeysAndRequestsOfOtherClientsLeaveThePromptUpAndTheScree
   ASSERT_TRUE(x->xdotool({"key", "space"}));
   ASSERT_TRUE(prompt_shown(1)) << trace->text();
   Display *d = x->display();
-  auto saver_window = [&] {
-    std::string text = guardian->text();
-    size_t at = text.rfind(" window xid=\"");
-    return at == std::string::npos ? 0UL : std::strtoul(text.c_str() + at + 13, nullptr, 16);
-  };
-  auto delete_request = [&](Window w) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, w, False, NoEventMask, &e);
-    XSync(d, False);
-  };
+  auto saver_window = [&] { return test::last_window(guardian->text()); };
   auto map_above = [&] {
     XSetWindowAttributes a{};
     a.override_redirect = True;
@@ -191,7 +176,7 @@ TEST_F(LockedSaverTest, KeysAndRequestsOfOtherClientsLeaveThePromptUpAndTheScree
     std::vector<std::string> args = c.xdotool;
     if (c.window_taken) args.push_back(std::to_string(w));
     if (std::string(c.what) == "WM_DELETE_WINDOW")
-      delete_request(w);
+      x->send_delete_request(w);
     else if (args.empty())
       map_above();
     else

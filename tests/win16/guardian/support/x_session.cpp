@@ -148,6 +148,23 @@ PngImage XSession::screenshot(const std::string &path) {
   return read_png(path);
 }
 
+void XSession::send_delete_request(Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, w, False, NoEventMask, &e);
+  XSync(display_, False);
+}
+
+unsigned long last_window(const std::string &trace_text) {
+  size_t at = trace_text.rfind(" window xid=\"");
+  return at == std::string::npos ? 0UL : std::strtoul(trace_text.c_str() + at + 13, nullptr, 16);
+}
+
 bool XSession::xdotool(const std::vector<std::string> &args) {
   std::string command = "xdotool";
   for (const auto &a : args) command += " '" + a + "'";

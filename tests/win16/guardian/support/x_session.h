@@ -57,6 +57,9 @@ class XSession {
   PngImage screenshot(const std::string &path);
   // Runs xdotool with these arguments; true when it succeeded.
   bool xdotool(const std::vector<std::string> &args);
+  // What a window manager sends a window it is to close: WM_PROTOCOLS
+  // with WM_DELETE_WINDOW.
+  void send_delete_request(Window w);
 
  private:
   XSession() = default;
@@ -85,5 +88,7 @@ class TraceWatch {
 
 // The number in a "pid=N" field of a trace line.
 long field_number(const std::string &line, const std::string &name);
+// The window of the guardian's last "window" line; 0 for none.
+unsigned long last_window(const std::string &trace_text);
 
 }  // namespace test
