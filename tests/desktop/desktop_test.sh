@@ -200,8 +200,9 @@ case_setup() {
 case_hack() {
   # orvanta-hack draws the saver into a window another program made, as
   # XScreenSaver runs its display modes, takes no input from it, and ends
-  # on SIGTERM.
-  prefix
+  # on SIGTERM. A saver that locks by its password leaves the lock to
+  # XScreenSaver there: no guardian, no line saying it is not locked.
+  prefix '[ScreenSaver]\r\nPassword=kiC\r\n[Screen Saver.Orvanta]\r\nPassworded=1\r\n'
   display -geometry 320x240+10+10 -size 320x240 xc:red &
   pids+=($!)
   found() { guest=$(xdotool search --onlyvisible --name "ImageMagick" 2>/dev/null | head -1) && [ -n "$guest" ]; }
@@ -216,6 +217,8 @@ case_hack() {
   pids+=("$program")
   drawn() { shot after && [ "$(pixel after $inside_x $inside_y)" = "0,0,0" ]; }
   within 10 drawn || fail "the saver did not draw in the window"
+  [ "$(pixel after $((X + 2)) $((Y + 2)))" = "0,0,0" ] || fail "something is drawn across the top of the window"
+  ! ps -o args= --ppid "$program" | grep -q orvanta-guardian || fail "the hack runs its saver under the guardian"
   # Only in it: the root window beside it is as it was.
   [ "$(pixel after 600 600)" = "$(pixel before 600 600)" ] || fail "the saver drew outside the window"
   # Input in the window is XScreenSaver's, not the saver's.

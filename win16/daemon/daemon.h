@@ -20,12 +20,6 @@
 
 namespace win16::daemon {
 
-using dos::find_machine_files;
-using dos::MachineFiles;
-using dos::read_passworded;
-using dos::read_screen_save_settings;
-using dos::ScreenSaveSettings;
-
 class Daemon : public SaverControl, public LockRequests {
  public:
   Daemon(Options options, std::unique_ptr<IdleClock> clock);
@@ -58,8 +52,8 @@ class Daemon : public SaverControl, public LockRequests {
 
   Options options_;
   std::unique_ptr<IdleClock> clock_;
-  MachineFiles files_;
-  ScreenSaveSettings settings_;
+  dos::MachineFiles files_;
+  dos::ScreenSaveSettings settings_;
   IdleSchedule schedule_;
   SaverProcess saver_;
   bool saver_locked_ = false;

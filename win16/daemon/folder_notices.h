@@ -11,6 +11,7 @@
 
 namespace win16::daemon {
 
+// The machine's files, found and read with the layer's own code.
 using dos::find_machine_files;
 using dos::MachineFiles;
 using dos::read_passworded;

@@ -29,7 +29,10 @@ std::string_view SdlBackend::lock_guardian() const {
 }
 
 void SdlBackend::lock_screen(bool on) {
-  if (guest_ || !on_x11()) {
+  // A window another program made is that program's to lock (XScreenSaver
+  // locks around its display modes); nothing to say on the screen then.
+  if (guest_) return;
+  if (!on_x11()) {
     unsupported_lock_ = on;
     return;
   }
@@ -38,7 +41,8 @@ void SdlBackend::lock_screen(bool on) {
 }
 
 LockStatus SdlBackend::lock_status() const {
-  if (guest_ || !on_x11()) {
+  if (guest_) return {};
+  if (!on_x11()) {
     LockStatus s;
     s.on = unsupported_lock_;
     if (s.on) s.reason = "only an X11 desktop can be locked";
