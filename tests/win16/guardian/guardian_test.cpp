@@ -110,11 +110,7 @@ class GuardianTest : public ::testing::Test {
     return line ? test::field_number(*line, "pid") : -1;
   }
 
-  test::PngImage shot(const std::string &name) {
-    auto image = x->screenshot(dir + "/" + name + ".png");
-    EXPECT_FALSE(image.empty()) << "no screenshot " << name;
-    return image;
-  }
+  test::PngImage shot(const std::string &name) { return x->shot(dir, name); }
 
   // The corners show the cover (black) or the desktop; the middle shows the
   // stand-in's window when one is up.

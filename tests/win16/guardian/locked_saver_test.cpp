@@ -92,11 +92,7 @@ class LockedSaverTest : public ::testing::Test {
     return line ? test::field_number(*line, "pid") : -1;
   }
 
-  test::PngImage shot(const std::string &name) {
-    auto image = x->screenshot(dir + "/" + name + ".png");
-    EXPECT_FALSE(image.empty()) << "no screenshot " << name;
-    return image;
-  }
+  test::PngImage shot(const std::string &name) { return x->shot(dir, name); }
   void expect_covered(const test::PngImage &image, const std::string &when) {
     if (image.empty()) return;
     for (auto [cx, cy] :

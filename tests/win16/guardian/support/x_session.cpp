@@ -165,6 +165,12 @@ unsigned long last_window(const std::string &trace_text) {
   return at == std::string::npos ? 0UL : std::strtoul(trace_text.c_str() + at + 13, nullptr, 16);
 }
 
+PngImage XSession::shot(const std::string &folder, const std::string &name) {
+  PngImage image = screenshot(folder + "/" + name + ".png");
+  EXPECT_FALSE(image.empty()) << "no screenshot " << name;
+  return image;
+}
+
 bool XSession::xdotool(const std::vector<std::string> &args) {
   std::string command = "xdotool";
   for (const auto &a : args) command += " '" + a + "'";

@@ -4,6 +4,9 @@
 // window, and a second client that tries to grab.
 #pragma once
 
+// Before Xlib, whose macros (None, Bool) would break it.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
@@ -55,6 +58,9 @@ class XSession {
   int try_grab_pointer();
   // The root window as import saw it; empty if import failed.
   PngImage screenshot(const std::string &path);
+  // A screenshot saved as folder/name.png for a look; a test fails when
+  // none could be taken.
+  PngImage shot(const std::string &folder, const std::string &name);
   // Runs xdotool with these arguments; true when it succeeded.
   bool xdotool(const std::vector<std::string> &args);
   // What a window manager sends a window it is to close: WM_PROTOCOLS
