@@ -18,6 +18,7 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::start() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  X11ScreenLock::catch_x_errors();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return Error{std::string("cannot open the display: ") + SDL_GetError()};
   std::unique_ptr<SdlBackend> made(new SdlBackend());

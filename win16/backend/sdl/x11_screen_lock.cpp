@@ -51,10 +51,15 @@ std::string refusal(const guardian::GrabState &state) {
 
 }  // namespace
 
-X11ScreenLock::X11ScreenLock() : link_(guardian::SaverLink::from_environment()) {
-  // Made before SDL opens the display: SDL's own handler, which it puts in
-  // front, hands every error on to this one, so none ends the program.
+void X11ScreenLock::catch_x_errors() {
+  // SDL keeps the handler it finds when it opens the display, hands every
+  // error on to it, and puts it back when it closes the display; errors
+  // still on their way are read while it closes, so this must be in place
+  // before SDL starts, or Xlib's own would be put back and end the program.
   XSetErrorHandler(count_error);
+}
+
+X11ScreenLock::X11ScreenLock() : link_(guardian::SaverLink::from_environment()) {
   const char *wayland = std::getenv("WAYLAND_DISPLAY");
   wayland_ = wayland && *wayland;
 }

@@ -27,6 +27,10 @@ namespace win16::backend {
 
 class X11ScreenLock {
  public:
+  // Before SDL opens the display: no X error ends the program, during the
+  // run or while SDL closes the display.
+  static void catch_x_errors();
+
   X11ScreenLock();
   ~X11ScreenLock();
   X11ScreenLock(const X11ScreenLock &) = delete;
