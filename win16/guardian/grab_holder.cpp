@@ -26,6 +26,12 @@ bool GrabHolder::alive() {
 const GrabState &GrabHolder::take(Window window, XID previous, Cursor cursor) {
   Display *d = connection_->display();
   GrabState got = take_grabs(d, window, previous, cursor);
+  // Xlib answers GrabSuccess to a grab whose reply never came: on a
+  // connection a saver closed meanwhile, nothing is held.
+  if (!alive()) {
+    state_ = {};
+    return state_;
+  }
   // A device already held stays held: a grab asked for again is granted.
   if (state_.keyboard == GrabSuccess && got.keyboard != GrabSuccess) got.keyboard = state_.keyboard;
   if (state_.pointer == GrabSuccess && got.pointer != GrabSuccess) got.pointer = state_.pointer;

@@ -35,6 +35,10 @@ Guardian::Guardian(Options options, XConnection &connection, win16::Trace &trace
 bool Guardian::wants_grabs() const { return !unlocked_ && !saver_locked_ && !(holder_ && holder_->holds()); }
 
 void Guardian::take_grabs(const char *why) {
+  if (holder_ && !holder_->alive()) {
+    trace_.write("holder closed", {});
+    holder_.reset();
+  }
   if (!holder_) {
     holder_ = GrabHolder::open(options_.display);
     // A new connection may be given the ids of one that was closed.
