@@ -203,10 +203,12 @@ case_hack() {
   # on SIGTERM. A saver that locks by its password leaves the lock to
   # XScreenSaver there: no guardian, no line saying it is not locked.
   prefix '[ScreenSaver]\r\nPassword=kiC\r\n[Screen Saver.Orvanta]\r\nPassworded=1\r\n'
-  display -geometry 320x240+10+10 -size 320x240 xc:red &
-  pids+=($!)
+  display -geometry 320x240+10+10 -size 320x240 xc:red 2>"$work/display.txt" &
+  local viewer=$!
+  pids+=($viewer)
   found() { guest=$(xdotool search --onlyvisible --name "ImageMagick" 2>/dev/null | head -1) && [ -n "$guest" ]; }
-  within 10 found || fail "no window to draw in"
+  # A loaded machine (the sanitized run beside others) may take its time.
+  within 30 found || fail "no window to draw in ($(kill -0 $viewer 2>/dev/null && echo running || echo ended): $(cat "$work/display.txt"))"
   pixel() { convert "$work/$1.png" -crop "1x1+$2+$3" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:; }
   eval "$(xdotool getwindowgeometry --shell "$guest")"
   inside_x=$((X + 100)) inside_y=$((Y + 100))
