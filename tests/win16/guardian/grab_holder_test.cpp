@@ -1,6 +1,7 @@
 // The connection that holds the grabs between savers.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 // After gtest: Xlib's macros would break it.
@@ -10,33 +11,39 @@
 namespace guardian {
 namespace {
 
-TEST(GrabHolderTest, HoldsBothGrabsUntilASaverClosesIt) {
-  std::string why;
-  auto x = test::XSession::start(why);
-  if (!x) GTEST_SKIP() << why;
-  Display *d = x->display();
-  auto holder = GrabHolder::open(x->display_name());
-  ASSERT_TRUE(holder);
-  EXPECT_TRUE(holder->take(DefaultRootWindow(d), None, None).both());
+class GrabHolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    x = test::XSession::start(why);
+    if (!x) GTEST_SKIP() << why;
+    holder = GrabHolder::open(x->display_name());
+    ASSERT_TRUE(holder);
+  }
+  // What a saver does to take the grabs over.
+  void close_holder() {
+    XKillClient(x->display(), holder->resource());
+    XSync(x->display(), False);
+  }
+  Window root() const { return DefaultRootWindow(x->display()); }
+
+  std::unique_ptr<test::XSession> x;
+  std::unique_ptr<GrabHolder> holder;
+};
+
+TEST_F(GrabHolderTest, HoldsBothGrabsUntilASaverClosesIt) {
+  EXPECT_TRUE(holder->take(root(), None, None).both());
   EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
-  XKillClient(d, holder->resource());
-  XSync(d, False);
+  close_holder();
   EXPECT_FALSE(holder->alive());
   EXPECT_EQ(x->try_grab_keyboard(), GrabSuccess);
 }
 
 // A saver may close the holder just as the guardian asks for the grabs
 // again; Xlib then answers GrabSuccess for grabs it never got.
-TEST(GrabHolderTest, GrabsAskedForOnAClosedHolderAreNotHeld) {
-  std::string why;
-  auto x = test::XSession::start(why);
-  if (!x) GTEST_SKIP() << why;
-  Display *d = x->display();
-  auto holder = GrabHolder::open(x->display_name());
-  ASSERT_TRUE(holder);
-  XKillClient(d, holder->resource());
-  XSync(d, False);
-  const GrabState &state = holder->take(DefaultRootWindow(d), None, None);
+TEST_F(GrabHolderTest, GrabsAskedForOnAClosedHolderAreNotHeld) {
+  close_holder();
+  const GrabState &state = holder->take(root(), None, None);
   EXPECT_NE(state.keyboard, GrabSuccess);
   EXPECT_NE(state.pointer, GrabSuccess);
   EXPECT_FALSE(holder->holds_any());
