@@ -123,6 +123,17 @@ class GuardianTest : public ::testing::Test {
   uint32_t middle(const test::PngImage &image) {
     return image.empty() ? 0xFFFFFFFF : image.at(image.width / 2, image.height / 2);
   }
+  // The stand-in paints its colour, and the guardian puts it above the
+  // cover, just after the trace line that a test waits for: shots are
+  // taken, for a bounded time, until the middle shows colour.
+  test::PngImage shot_showing(const std::string &name, uint32_t colour) {
+    test::PngImage image = shot(name);
+    for (int i = 0; i < 50 && !image.empty() && middle(image) != colour; ++i) {
+      usleep(100 * 1000);
+      image = shot(name);
+    }
+    return image;
+  }
 
   void unlock() {
     EXPECT_TRUE(x->xdotool({"type", "--delay", "20", "secret"}));
@@ -151,7 +162,7 @@ TEST_F(GuardianTest, LockedSaverHoldsTheGrabsAndTheScreenIsCovered) {
   wait_locked(1);
   EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
   EXPECT_EQ(x->try_grab_pointer(), AlreadyGrabbed);
-  auto image = shot("locked");
+  auto image = shot_showing("locked", kSaverLocked);
   expect_covered(image, "locked");
   EXPECT_EQ(middle(image), kSaverLocked) << "the saver's window is not above the cover";
   unlock();
@@ -169,7 +180,7 @@ TEST_F(GuardianTest, SigkillOfTheSaverKeepsTheLockAndTheNextSaverUnlocks) {
   long second = wait_locked(2);
   EXPECT_NE(second, pid) << "the saver was not started again";
   EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
-  auto image = shot("restarted");
+  auto image = shot_showing("restarted", kSaverLocked);
   expect_covered(image, "after the kill");
   EXPECT_EQ(middle(image), kSaverLocked);
   unlock();
@@ -237,7 +248,7 @@ TEST_F(GuardianTest, KeysAndCloseRequestsLeaveTheLockUp) {
       ASSERT_TRUE(trace->wait_for("locked", ++locks)) << c.what << ": the saver did not lock again\n" << trace->text();
     }
     EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed) << c.what;
-    auto image = shot(std::string("after-") + c.what);
+    auto image = shot_showing(std::string("after-") + c.what, kSaverLocked);
     expect_covered(image, c.what);
     EXPECT_EQ(middle(image), kSaverLocked) << c.what;
   }
@@ -269,14 +280,14 @@ TEST_F(GuardianTest, LockRefusedWhileAnotherClientHoldsTheKeyboardThenTaken) {
   ASSERT_TRUE(trace->wait_for("cannot lock", 1, {"reason=\"another client holds the grabs\""})) << trace->text();
   ASSERT_TRUE(trace->wait_for("window", 1));
   // The stand-in shows that it could not lock; the cover is up all the same.
-  auto image = shot("refused");
+  auto image = shot_showing("refused", kSaverNotLocked);
   expect_covered(image, "refused");
   EXPECT_EQ(middle(image), kSaverNotLocked);
   XUngrabKeyboard(d, CurrentTime);
   XSync(d, False);
   wait_locked(1);
   EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
-  EXPECT_EQ(middle(shot("taken")), kSaverLocked);
+  EXPECT_EQ(middle(shot_showing("taken", kSaverLocked)), kSaverLocked);
   unlock();
 }
 
@@ -314,7 +325,7 @@ TEST_F(GuardianTest, AnotherClientsWindowsCannotUncoverTheLock) {
     }
   }
   EXPECT_TRUE(moved) << "the window mapped above the lock stayed on top";
-  auto image = shot("window-above");
+  auto image = shot_showing("window-above", kSaverLocked);
   expect_covered(image, "a window mapped above");
   EXPECT_EQ(middle(image), kSaverLocked);
   XDestroyWindow(d, w);
