@@ -124,15 +124,9 @@ class GuardianTest : public ::testing::Test {
     return image.empty() ? 0xFFFFFFFF : image.at(image.width / 2, image.height / 2);
   }
   // The stand-in paints its colour, and the guardian puts it above the
-  // cover, just after the trace line that a test waits for: shots are
-  // taken, for a bounded time, until the middle shows colour.
+  // cover, just after the trace line that a test waits for.
   test::PngImage shot_showing(const std::string &name, uint32_t colour) {
-    test::PngImage image = shot(name);
-    for (int i = 0; i < 50 && !image.empty() && middle(image) != colour; ++i) {
-      usleep(100 * 1000);
-      image = shot(name);
-    }
-    return image;
+    return x->shot_until(dir, name, [&](const test::PngImage &image) { return middle(image) == colour; });
   }
 
   void unlock() {

@@ -240,13 +240,9 @@ TEST_F(LockedSaverTest, WhileAnotherClientHoldsTheKeyboardTheScreenSaysItIsNotLo
       << trace->text() << "\n"
       << guardian->text();
   // The line across the top of the screen says so.
-  bool line = false;
-  for (int i = 0; i < 50 && !line; ++i) {
-    auto image = shot("refused");
-    line = !image.empty() && image.at(2, 2) == kNotLockedLine;
-    if (!line) usleep(100 * 1000);
-  }
-  EXPECT_TRUE(line) << "no line across the top of the screen (saved in " << dir << ")";
+  auto line = [](const test::PngImage &image) { return !image.empty() && image.at(2, 2) == kNotLockedLine; };
+  EXPECT_TRUE(line(x->shot_until(dir, "refused", line)))
+      << "no line across the top of the screen (saved in " << dir << ")";
   pollfd p{read_end.get(), POLLIN, 0};
   EXPECT_EQ(poll(&p, 1, 0), 0) << "the machine may sleep though the screen is not locked";
   XUngrabKeyboard(d, CurrentTime);
@@ -255,13 +251,10 @@ TEST_F(LockedSaverTest, WhileAnotherClientHoldsTheKeyboardTheScreenSaysItIsNotLo
   EXPECT_EQ(x->try_grab_keyboard(), AlreadyGrabbed);
   char byte;
   EXPECT_TRUE(poll(&p, 1, 5000) == 1 && read(read_end.get(), &byte, 1) == 0) << "the sleep lock was kept";
-  bool gone = false;
-  for (int i = 0; i < 50 && !gone; ++i) {
-    auto image = shot("held");
-    gone = !image.empty() && image.at(2, 2) != kNotLockedLine && image.at(2, 2) != kDesktop;
-    if (!gone) usleep(100 * 1000);
-  }
-  EXPECT_TRUE(gone) << "the line stays after the lock was taken";
+  auto gone = [](const test::PngImage &image) {
+    return !image.empty() && image.at(2, 2) != kNotLockedLine && image.at(2, 2) != kDesktop;
+  };
+  EXPECT_TRUE(gone(x->shot_until(dir, "held", gone))) << "the line stays after the lock was taken";
   ASSERT_TRUE(x->xdotool({"key", "space"}));
   ASSERT_TRUE(prompt_shown(1)) << trace->text();
   unlock();

@@ -171,6 +171,16 @@ PngImage XSession::shot(const std::string &folder, const std::string &name) {
   return image;
 }
 
+PngImage XSession::shot_until(const std::string &folder, const std::string &name,
+                              const std::function<bool(const PngImage &)> &done) {
+  PngImage image = shot(folder, name);
+  for (int i = 0; i < 50 && !image.empty() && !done(image); ++i) {
+    usleep(100 * 1000);
+    image = shot(folder, name);
+  }
+  return image;
+}
+
 bool XSession::xdotool(const std::vector<std::string> &args) {
   std::string command = "xdotool";
   for (const auto &a : args) command += " '" + a + "'";

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,11 @@ class XSession {
   // A screenshot saved as folder/name.png for a look; a test fails when
   // none could be taken.
   PngImage shot(const std::string &folder, const std::string &name);
+  // Shots, for up to 5 s, until one is what done looks for (what a
+  // program draws may come just after the trace line a test waits for);
+  // the last one taken.
+  PngImage shot_until(const std::string &folder, const std::string &name,
+                      const std::function<bool(const PngImage &)> &done);
   // Runs xdotool with these arguments; true when it succeeded.
   bool xdotool(const std::vector<std::string> &args);
   // What a window manager sends a window it is to close: WM_PROTOCOLS
