@@ -1,7 +1,9 @@
 // One key read from a large control.ini: cold, with the parsed file dropped
-// before each read, and cached, as a program reading key after key sees it;
-// a burst of writes, the rewrite that follows, and the memory a large file
-// takes.
+// before each read, beside a C reader that streams the file and stops at
+// the key, with the key near the start, in the middle and at the end
+// (profile_cold.sh runs the two side by side); cached, as a program
+// reading key after key sees it; a burst of writes, the rewrite that
+// follows, and the memory a large file takes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -11,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -35,21 +38,24 @@ class LargeControlIni {
     auto &machine = win16::System::get().machine();
     path_ = machine.host_path(machine.windows_directory() + "\\control.ini").value();
 
-    // About 1 MB: many sections of other savers, ours near the end.
-    std::string text;
-    for (int s = 0; text.size() < (1u << 20); ++s) {
+    // About 1 MB: many sections of other savers, ours near the end of
+    // control.ini, and in the other files at the start and in the middle.
+    std::string others[2];
+    for (int s = 0; others[0].size() + others[1].size() < (1u << 20); ++s) {
+      std::string &text = others[others[0].size() < (1u << 19) ? 0 : 1];
       text += "[Screen Saver.Other" + std::to_string(s) + "]\r\n";
       for (int k = 0; k < 40; ++k)
         text += "Setting" + std::to_string(k) + "=value number " + std::to_string(k) + "\r\n";
       text += "\r\n";
     }
-    text += "[Screen Saver.Orvanta]\r\nMirror=C:\\WINDOWS\\\r\nLastPlayed=17\r\n";
-    std::FILE *f = std::fopen(path_.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    // Written long ago, as a settings file usually is: its stamp is trusted.
-    struct timespec past[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
-    utimensat(AT_FDCWD, path_.c_str(), past, 0);
+    const std::string ours = "[Screen Saver.Orvanta]\r\nMirror=C:\\WINDOWS\\\r\nLastPlayed=17\r\n\r\n";
+    write(path_, others[0] + others[1] + ours);
+    write(host_path("start.ini"), ours + others[0] + others[1]);
+    write(host_path("middle.ini"), others[0] + ours + others[1]);
+  }
+  std::string host_path(const std::string &name) const {
+    auto &machine = win16::System::get().machine();
+    return machine.host_path(machine.windows_directory() + "\\" + name).value();
   }
   ~LargeControlIni() {
     win16::System::shutdown();
@@ -58,6 +64,15 @@ class LargeControlIni {
   }
 
  private:
+  static void write(const std::string &path, const std::string &text) {
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    // Written long ago, as a settings file usually is: its stamp is trusted.
+    struct timespec past[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    utimensat(AT_FDCWD, path.c_str(), past, 0);
+  }
+
   std::string dir_;
   std::string path_;
 };
@@ -67,22 +82,75 @@ LargeControlIni &control_ini() {
   return file;
 }
 
-void read_last_played(benchmark::State &state) {
+void read_last_played(benchmark::State &state, const char *file = "control.ini") {
   char out[16];
-  int n = GetPrivateProfileString("Screen Saver.Orvanta", "LastPlayed", "", out, sizeof out, "control.ini");
+  int n = GetPrivateProfileString("Screen Saver.Orvanta", "LastPlayed", "", out, sizeof out, file);
   if (n != 2) state.SkipWithError("LastPlayed was not read");
   benchmark::DoNotOptimize(out);
 }
 
+// Where our section is in each benchmark file, by the benchmark's argument.
+const char *const kKeyFiles[] = {"start.ini", "middle.ini", "control.ini"};
+const char *const kKeyPlaces[] = {"key at the start", "key in the middle", "key at the end"};
+
 void BM_ReadKeyCold(benchmark::State &state) {
   control_ini();
+  const char *file = kKeyFiles[state.range(0)];
   for (auto _ : state) {
     // All three null: the layer forgets every file it has parsed.
-    WritePrivateProfileString(nullptr, nullptr, nullptr, "control.ini");
-    read_last_played(state);
+    WritePrivateProfileString(nullptr, nullptr, nullptr, file);
+    read_last_played(state, file);
   }
+  state.SetLabel(kKeyPlaces[state.range(0)]);
 }
-BENCHMARK(BM_ReadKeyCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadKeyCold)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The peer: a C reader as a program of its own would have it, reading the
+// file line by line through stdio and stopping at the key.
+bool same_name(const char *a, size_t n, const char *b) { return std::strlen(b) == n && strncasecmp(a, b, n) == 0; }
+
+int streaming_read(const char *path, const char *section, const char *key, char *out, size_t size) {
+  std::FILE *f = std::fopen(path, "r");
+  if (!f) return -1;
+  char line[1024];
+  bool in_section = false;
+  int found = -1;
+  while (found < 0 && std::fgets(line, sizeof line, f)) {
+    char *p = line;
+    while (*p == ' ' || *p == '\t') ++p;
+    char *end = p + std::strcspn(p, "\r\n");
+    *end = '\0';
+    if (*p == '[') {
+      char *close = std::strchr(p, ']');
+      in_section = close && same_name(p + 1, static_cast<size_t>(close - p - 1), section);
+      continue;
+    }
+    char *eq = std::strchr(p, '=');
+    if (!in_section || !eq) continue;
+    char *name_end = eq;
+    while (name_end > p && (name_end[-1] == ' ' || name_end[-1] == '\t')) --name_end;
+    if (!same_name(p, static_cast<size_t>(name_end - p), key)) continue;
+    char *value = eq + 1;
+    while (*value == ' ' || *value == '\t') ++value;
+    while (end > value && (end[-1] == ' ' || end[-1] == '\t')) *--end = '\0';
+    std::snprintf(out, size, "%s", value);
+    found = static_cast<int>(std::strlen(out));
+  }
+  std::fclose(f);
+  return found;
+}
+
+void BM_StreamingCReader(benchmark::State &state) {
+  const std::string path = control_ini().host_path(kKeyFiles[state.range(0)]);
+  for (auto _ : state) {
+    char out[16];
+    if (streaming_read(path.c_str(), "Screen Saver.Orvanta", "LastPlayed", out, sizeof out) != 2)
+      state.SkipWithError("LastPlayed was not read");
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetLabel(kKeyPlaces[state.range(0)]);
+}
+BENCHMARK(BM_StreamingCReader)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // Goal: under 2 microseconds.
 void BM_ReadKeyCached(benchmark::State &state) {
