@@ -1,7 +1,16 @@
-// One initialisation (.ini) file, parsed for reading: its bytes as read and a compact
-// index of the sections and keys a read can find, so that lookups do not
-// grow with the file and the index stays smaller than the file. Lines are
+// One initialisation (.ini) file, parsed for reading: its bytes as read and a
+// compact index of the sections and keys a read can find, so that lookups do
+// not grow with the file and the index stays smaller than the file. Lines are
 // taken apart again from the bytes when a lookup needs them.
+//
+// The index is made as reads need it: a lookup goes through the section
+// headers only as far as the section it wants, and takes apart the lines of
+// that section alone, so that a read of one key near the top of a large file
+// does not pay for the rest. What a lookup finds is what it would find in an
+// index of the whole file. The file is still looked at whole when it is
+// parsed, so that one too dense for an index is refused at once, as before
+// any read of it. Lookups change the index under them: a document is read
+// from one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -42,24 +51,36 @@ class IniDocument {
 
   // Slots hold an index plus one; zero is free.
   using Slots = std::vector<uint32_t>;
+  static constexpr uint32_t kKeysUnread = UINT32_MAX;
+
+  // Where a section's header starts, and once its lines have been taken
+  // apart, where its keys are in keys_.
+  struct Section {
+    uint32_t header;
+    uint32_t first_key = 0;
+    uint32_t key_count = kKeysUnread;
+  };
 
   std::string_view section_name(uint32_t s) const;
   std::string_view key_name(uint32_t k) const;
   std::optional<uint32_t> section_of(std::string_view name) const;
   std::optional<uint32_t> key_of(uint32_t section, std::string_view name) const;
-  bool add_section(uint32_t begin);
-  bool add_key(uint32_t section, uint32_t begin);
+  // Goes on to the next section header of a name not met before; false at
+  // the end of the file.
+  bool next_section() const;
+  void read_keys(uint32_t section) const;
+  bool add_section(uint32_t begin) const;
+  void add_key(uint32_t section, uint32_t begin) const;
+  void grow_key_slots() const;
 
   std::string bytes_;
-  // Where each read section's header starts, and the first of its keys.
-  struct Section {
-    uint32_t header;
-    uint32_t first_key;
-  };
-  std::vector<Section> sections_;
-  std::vector<uint32_t> keys_;  // where each read key's line starts
-  Slots section_slots_;
-  Slots key_slots_;
+  // Made as lookups need it (see above).
+  mutable std::vector<Section> sections_;
+  mutable std::vector<uint32_t> keys_;  // where each read key's line starts
+  mutable Slots section_slots_;
+  mutable Slots key_slots_;
+  // Where the search for section headers goes on from.
+  mutable size_t headers_from_ = 0;
 };
 
 }  // namespace base

@@ -23,8 +23,11 @@ bool changed_lately(const FileStamp &stamp) {
   return stamp.mtime_ns > now - kSettleNs;
 }
 
-// The file holds the screen savers' password: no one but its owner may read it.
-bool holds_password(const IniDocument &doc) { return doc.find_value("ScreenSaver", "Password").has_value(); }
+// The file holds the screen savers' password: no one but its owner may read
+// it. Most files are told from their bytes, without a search of the sections.
+bool holds_password(const IniDocument &doc) {
+  return may_hold_saver_password(doc.bytes()) && doc.find_value("ScreenSaver", "Password").has_value();
+}
 
 }  // namespace
 
