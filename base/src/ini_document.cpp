@@ -88,8 +88,10 @@ Result<std::unique_ptr<IniDocument>> IniDocument::parse(std::string bytes) {
   }
 
   std::unique_ptr<IniDocument> doc(new IniDocument());
-  // No more sections than section lines: this table never fills.
+  // No more sections than section lines: this table never fills, and
+  // the list of them is never copied to grow.
   doc->section_slots_.assign(slots_for(section_lines), 0);
+  doc->sections_.reserve(section_lines);
   doc->bytes_ = std::move(bytes);
   return doc;
 }
