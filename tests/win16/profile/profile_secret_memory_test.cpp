@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "profile/secret_memory.h"
 #include "profile_fixture.h"
 #include "win16/profile.h"
 
@@ -55,6 +56,24 @@ TEST_F(ProfileSecretMemoryTest, ThePasswordReadOrWrittenTurnsDumpsOff) {
     put("CONTROL.INI", c.file);
     EXPECT_EQ(dumpable_after(c.act), c.dumpable) << c.what;
   }
+}
+
+// The quick look that spares most files a search for the key: it must
+// never miss the key's name, wherever it falls in the bytes.
+TEST(SaverPasswordInBytes, TheNameIsFoundAtEveryPlaceAndInAnyCase) {
+  const std::string filler(40, 'x');
+  for (const char *name : {"Password", "PASSWORD", "pASSwORD", "sw", "Sw", "sW"}) {
+    for (size_t at = 0; at <= filler.size(); ++at) {
+      std::string text = filler.substr(0, at) + name + filler.substr(at);
+      EXPECT_TRUE(win16::profile::may_hold_saver_password(text)) << name << " after " << at << " bytes";
+      // At the very end too, however long the bytes are.
+      text = filler.substr(0, at) + name;
+      EXPECT_TRUE(win16::profile::may_hold_saver_password(text)) << name << " ending " << at + 2 << " bytes";
+    }
+  }
+  for (const char *text : {"", "s", "w", "ws", "s w", "Pass\nword", "[ScreenSaver]\r\nPass=1\r\nword=2\r\n"})
+    EXPECT_FALSE(win16::profile::may_hold_saver_password(text)) << test::visible(text);
+  EXPECT_FALSE(win16::profile::may_hold_saver_password(std::string(1 << 16, 's')));
 }
 
 }  // namespace
