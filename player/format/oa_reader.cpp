@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "player/format/oa_format.h"
@@ -91,18 +92,61 @@ bool check_picture(std::span<const uint8_t> ops, size_t total) {
 
 }  // namespace
 
-bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std::span<uint8_t> pixels, Rows *changed) {
-  const size_t total = pixels.size();
+namespace {
+
+// The widest store the decoder makes past a run or literal of a key frame.
+constexpr size_t kOvershoot = 32;
+
+// A key frame: every operation writes (a skip leaves index 0), and what
+// the operations do not reach is 0, so that a short run or literal may be
+// written as whole 16-byte stores past its end: the next operation or
+// the zeros after the last one write over the excess. Runs and literals
+// are mostly a few pixels long; stores of a fixed size spare the loops
+// whose lengths the processor cannot guess.
+bool apply_key(const uint8_t *p, const uint8_t *end, uint8_t *out, size_t total) {
   size_t pos = 0;
-  size_t lowest = total, highest = 0;  // changed pixel positions
-  if (kind == kKeyFrame) {
-    std::memset(pixels.data(), 0, total);
-    lowest = 0;
-    highest = total;
+  while (p < end) {
+    const uint8_t tag = *p++;
+    int count;
+    if (tag < kOpRun) {
+      count = tag + 1;
+      if (end - p < count || total - pos < static_cast<size_t>(count)) return false;
+      if (count <= 16 && end - p >= 16 && total - pos >= kOvershoot) {
+        std::memcpy(out + pos, p, 16);
+      } else {
+        std::memcpy(out + pos, p, static_cast<size_t>(count));
+      }
+      p += count;
+      pos += count;
+      continue;
+    }
+    if (!op_count(p, end, tag, count) || total - pos < static_cast<size_t>(count)) return false;
+    uint8_t value = 0;
+    if (tag < kOpSkip) {
+      if (p == end) return false;
+      value = *p++;
+    }
+    if (count <= 32 && total - pos >= kOvershoot) {
+      const uint64_t eight = value * uint64_t{0x0101010101010101};
+      std::memcpy(out + pos, &eight, 8);
+      std::memcpy(out + pos + 8, &eight, 8);
+      if (count > 16) {
+        std::memcpy(out + pos + 16, &eight, 8);
+        std::memcpy(out + pos + 24, &eight, 8);
+      }
+    } else {
+      std::memset(out + pos, value, static_cast<size_t>(count));
+    }
+    pos += count;
   }
-  const uint8_t *p = ops.data();
-  const uint8_t *end = p + ops.size();
-  uint8_t *out = pixels.data();
+  std::memset(out + pos, 0, total - pos);
+  return true;
+}
+
+// A delta frame: skipped pixels keep what they were, so every write is
+// exact. Reports the span of positions written.
+bool apply_delta(const uint8_t *p, const uint8_t *end, uint8_t *out, size_t total, size_t &lowest, size_t &highest) {
+  size_t pos = 0;
   while (p < end) {
     const uint8_t tag = *p++;
     int count;
@@ -136,6 +180,23 @@ bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std:
     } else {
       pos += count;
     }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std::span<uint8_t> pixels, Rows *changed) {
+  const size_t total = pixels.size();
+  const uint8_t *p = ops.data();
+  const uint8_t *end = p + ops.size();
+  size_t lowest = total, highest = 0;  // changed pixel positions
+  if (kind == kKeyFrame) {
+    if (!apply_key(p, end, pixels.data(), total)) return false;
+    lowest = 0;
+    highest = total;
+  } else if (!apply_delta(p, end, pixels.data(), total, lowest, highest)) {
+    return false;
   }
   if (changed) {
     if (lowest >= highest || width <= 0) {
