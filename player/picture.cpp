@@ -4,7 +4,9 @@
 
 namespace player {
 
-Picture::Picture(int width, int height) : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {
+Picture::Picture(int width, int height, std::vector<uint8_t> pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels)) {
+  pixels_.resize(static_cast<size_t>(width) * height);
   info_.header.biSize = sizeof(BITMAPINFOHEADER);
   info_.header.biWidth = width;
   info_.header.biHeight = -height;  // rows top first, as the decoder writes them

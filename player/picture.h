@@ -14,7 +14,9 @@ namespace player {
 
 class Picture {
  public:
-  Picture(int width, int height);
+  // Takes its pixels' buffer from `pixels`, which may be any size; what
+  // they hold is left to the first frame, a key frame, to write.
+  Picture(int width, int height, std::vector<uint8_t> pixels = {});
   ~Picture();
   Picture(const Picture &) = delete;
   Picture &operator=(const Picture &) = delete;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "player/format/oa_writer.h"
@@ -274,6 +275,62 @@ TEST_F(EntryPointsTest, AfterTheWindowIsRepaintedUnderItTheNextFrameIsShownWhole
     const oa::Rgb top = palette[(shown - start) / 100 + 1];
     EXPECT_EQ(centre(), RGB(255, 0, 0)) << "the rows the frame left as they were";
     EXPECT_EQ(picture_pixel(window, 16, 0), RGB(top.r, top.g, top.b)) << "the row it changed";
+    p.close();
+  }
+}
+
+// Three frames of one colour each, with sound enough that the file runs to
+// a few hundred kilobytes.
+std::vector<uint8_t> long_animation(oa::Rgb first) {
+  oa::Writer w(32, 24, 10, 1, oa::Sound{8000, 1, 8});
+  oa::Palette palette{};
+  palette[1] = first;
+  palette[2] = {0, 255, 0};
+  std::vector<uint8_t> pcm(100000);
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = uint8_t(i * 7);
+  for (int i = 0; i < 3; ++i) w.add(std::vector<uint8_t>(32 * 24, uint8_t(i == 0 ? 1 : 2)), palette, 100, pcm);
+  return w.finish();
+}
+
+TEST_F(EntryPointsTest, AFileOpenedAgainPlaysWhatItHoldsNowAndABadOneEnds) {
+  // The animation plays and closes; the file is then changed, or not, and
+  // opened again. After each case the first animation opens again.
+  const std::vector<uint8_t> red = long_animation({255, 0, 0});
+  const size_t last_frame = oa::parse(red).animation->frames.back().offset;
+  struct Case {
+    const char *name;
+    std::function<void(std::vector<uint8_t> &)> change;
+    COLORREF shows;  // at play; 0: the file ends at once
+  } cases[] = {
+      {"the same bytes", [](auto &) {}, RGB(255, 0, 0)},
+      {"a byte spoiled in its last frame", [&](auto &f) { f[last_frame + 4] = 7; }, 0},
+      {"another animation of the same size",
+       [](auto &f) {
+         f = long_animation({0, 0, 255});
+       },
+       RGB(0, 0, 255)},
+      {"cut inside its last frame", [](auto &f) { f.pop_back(); }, 0},
+      {"bytes added after its last frame", [](auto &f) { f.resize(f.size() + 10); }, RGB(255, 0, 0)},
+      {"a byte spoiled in its first frame", [](auto &f) { f[oa::kHeaderBytes + 4] = 7; }, 0},
+  };
+  for (const Case &c : cases) {
+    write("LONG.OA", red);
+    p.open("C:\\LONG.OA");
+    p.play();
+    ASSERT_EQ(centre(), RGB(255, 0, 0)) << c.name << ": the first animation, before";
+    p.close();
+    std::vector<uint8_t> changed = red;
+    c.change(changed);
+    write("LONG.OA", changed);
+    p.open("C:\\LONG.OA");
+    p.play();
+    if (c.shows == 0) {
+      EXPECT_EQ(p.yield(), 1) << c.name;
+      EXPECT_EQ(centre(), RGB(0, 0, 0)) << c.name << ": nothing shown";
+    } else {
+      EXPECT_EQ(p.yield(), 0) << c.name;
+      EXPECT_EQ(centre(), c.shows) << c.name;
+    }
     p.close();
   }
 }
