@@ -108,35 +108,33 @@ bool apply_key(const uint8_t *p, const uint8_t *end, uint8_t *out, size_t total)
   while (p < end) {
     const uint8_t tag = *p++;
     int count;
-    if (tag < kOpRun) {
-      count = tag + 1;
-      if (end - p < count || total - pos < static_cast<size_t>(count)) return false;
-      if (count <= 16 && end - p >= 16 && total - pos >= kOvershoot) {
-        std::memcpy(out + pos, p, 16);
-      } else {
-        std::memcpy(out + pos, p, static_cast<size_t>(count));
+    if (tag >= kOpRun) [[likely]] {
+      if (!op_count(p, end, tag, count) || total - pos < static_cast<size_t>(count)) return false;
+      uint8_t value = 0;
+      if (tag < kOpSkip) [[likely]] {
+        if (p == end) return false;
+        value = *p++;
       }
-      p += count;
+      if (count <= 32 && total - pos >= kOvershoot) [[likely]] {
+        const uint64_t eight = value * uint64_t{0x0101010101010101};
+        std::memcpy(out + pos, &eight, 8);
+        std::memcpy(out + pos + 8, &eight, 8);
+        std::memcpy(out + pos + 16, &eight, 8);
+        std::memcpy(out + pos + 24, &eight, 8);
+      } else {
+        std::memset(out + pos, value, static_cast<size_t>(count));
+      }
       pos += count;
       continue;
     }
-    if (!op_count(p, end, tag, count) || total - pos < static_cast<size_t>(count)) return false;
-    uint8_t value = 0;
-    if (tag < kOpSkip) {
-      if (p == end) return false;
-      value = *p++;
-    }
-    if (count <= 32 && total - pos >= kOvershoot) {
-      const uint64_t eight = value * uint64_t{0x0101010101010101};
-      std::memcpy(out + pos, &eight, 8);
-      std::memcpy(out + pos + 8, &eight, 8);
-      if (count > 16) {
-        std::memcpy(out + pos + 16, &eight, 8);
-        std::memcpy(out + pos + 24, &eight, 8);
-      }
+    count = tag + 1;
+    if (end - p < count || total - pos < static_cast<size_t>(count)) return false;
+    if (count <= 16 && end - p >= 16 && total - pos >= kOvershoot) {
+      std::memcpy(out + pos, p, 16);
     } else {
-      std::memset(out + pos, value, static_cast<size_t>(count));
+      std::memcpy(out + pos, p, static_cast<size_t>(count));
     }
+    p += count;
     pos += count;
   }
   std::memset(out + pos, 0, total - pos);
