@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "player/format/oa_format.h"
@@ -26,9 +27,11 @@ class Picture {
   int height() const { return height_; }
 
   void set_palette(const oa::Palette &palette);
-  // Rows that changed since the last show; the next show draws them.
+  // Rows that changed since the last show; the next show draws them. The
+  // decoder marks the rows it writes in changed_rows(), one entry a row.
   void touch(oa::Rows rows);
   void touch_all() { touch({0, height_}); }
+  std::span<uint8_t> changed_rows() { return changed_rows_; }
   // Draws what changed over the window the picture is shown on: the active
   // window when the animation started, else the active one now. When the
   // places changed (the window or the monitors did), all of it, on black,
@@ -51,6 +54,8 @@ class Picture {
  private:
   HWND target();
   void clear_on(HDC dc);
+  // Rows first to last (one past) of the picture, in every place.
+  void draw_rows(HDC dc, const Places &places, int first, int last);
   bool painted_under(HWND hwnd);
 
   int width_;
@@ -58,10 +63,9 @@ class Picture {
   std::vector<uint8_t> pixels_;
   HPALETTE palette_ = 0;
   HWND window_ = 0;
-  bool covered_ = false;  // something lay over the window at a show since the last whole one
-  int dirty_first_ = 0;
-  int dirty_last_ = 0;
-  Places drawn_;  // client coordinates of the last pictures, none before the first
+  bool covered_ = false;               // something lay over the window at a show since the last whole one
+  std::vector<uint8_t> changed_rows_;  // 1 for a row to draw at the next show
+  Places drawn_;                       // client coordinates of the last pictures, none before the first
   // A BITMAPINFO whose colour table is the palette's indices 0 to 255.
   struct Info {
     BITMAPINFOHEADER header;

@@ -141,17 +141,33 @@ bool apply_key(const uint8_t *p, const uint8_t *end, uint8_t *out, size_t total)
   return true;
 }
 
+// What a picture wrote: the span of positions, and a mark on each row.
+struct Written {
+  size_t lowest, highest;
+  std::span<uint8_t> rows;
+  size_t width;
+  void add(size_t from, size_t to) {
+    lowest = std::min(lowest, from);
+    highest = std::max(highest, to);
+    if (width == 0) return;
+    const size_t last = std::min((to - 1) / width + 1, rows.size());
+    for (size_t r = from / width; r < last; ++r) rows[r] = 1;
+  }
+};
+
 // A delta frame: skipped pixels keep what they were, so every write is
-// exact. Reports the span of positions written.
-bool apply_delta(const uint8_t *p, const uint8_t *end, uint8_t *out, size_t total, size_t &lowest, size_t &highest) {
+// exact. What lies between two skips is written as one.
+bool apply_delta(const uint8_t *p, const uint8_t *end, uint8_t *out, size_t total, Written &written) {
+  constexpr size_t kNone = ~size_t{0};
   size_t pos = 0;
+  size_t writing_from = kNone;  // where the writes since the last skip began
   while (p < end) {
     const uint8_t tag = *p++;
     int count;
     if (tag < kOpRun) {
       count = tag + 1;
       if (end - p < count || total - pos < static_cast<size_t>(count)) return false;
-      lowest = std::min(lowest, pos);
+      if (writing_from == kNone) writing_from = pos;
       if (count < 16) {
         for (int k = 0; k < count; ++k) out[pos + k] = p[k];
       } else {
@@ -159,13 +175,12 @@ bool apply_delta(const uint8_t *p, const uint8_t *end, uint8_t *out, size_t tota
       }
       p += count;
       pos += count;
-      highest = std::max(highest, pos);
       continue;
     }
     if (!op_count(p, end, tag, count) || total - pos < static_cast<size_t>(count)) return false;
     if (tag < kOpSkip) {
       if (p == end) return false;
-      lowest = std::min(lowest, pos);
+      if (writing_from == kNone) writing_from = pos;
       const uint8_t value = *p++;
       // Most runs are short: a loop beats a call.
       if (count < 16) {
@@ -173,34 +188,35 @@ bool apply_delta(const uint8_t *p, const uint8_t *end, uint8_t *out, size_t tota
       } else {
         std::memset(out + pos, value, static_cast<size_t>(count));
       }
-      pos += count;
-      highest = std::max(highest, pos);
-    } else {
-      pos += count;
+    } else if (writing_from != kNone) {
+      written.add(writing_from, pos);
+      writing_from = kNone;
     }
+    pos += count;
   }
+  if (writing_from != kNone && writing_from < pos) written.add(writing_from, pos);
   return true;
 }
 
 }  // namespace
 
-bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std::span<uint8_t> pixels, Rows *changed) {
+bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std::span<uint8_t> pixels, Rows *changed,
+                   std::span<uint8_t> changed_rows) {
   const size_t total = pixels.size();
   const uint8_t *p = ops.data();
   const uint8_t *end = p + ops.size();
-  size_t lowest = total, highest = 0;  // changed pixel positions
+  Written written{total, 0, changed_rows, width > 0 ? static_cast<size_t>(width) : 0};
   if (kind == kKeyFrame) {
     if (!apply_key(p, end, pixels.data(), total)) return false;
-    lowest = 0;
-    highest = total;
-  } else if (!apply_delta(p, end, pixels.data(), total, lowest, highest)) {
+    if (total > 0) written.add(0, total);
+  } else if (!apply_delta(p, end, pixels.data(), total, written)) {
     return false;
   }
   if (changed) {
-    if (lowest >= highest || width <= 0) {
+    if (written.lowest >= written.highest || width <= 0) {
       *changed = {};
     } else {
-      *changed = {static_cast<int>(lowest / width), static_cast<int>((highest + width - 1) / width)};
+      *changed = {static_cast<int>(written.lowest / width), static_cast<int>((written.highest + width - 1) / width)};
     }
   }
   return true;

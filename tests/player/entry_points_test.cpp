@@ -233,6 +233,42 @@ TEST_F(EntryPointsTest, EveryFrameShowsWholeWhateverRowsItChanged) {
   }
 }
 
+TEST_F(EntryPointsTest, ADeltaFrameDrawsTheRowsItChangedAndNoOthers) {
+  // A red key frame, then a delta that turns rows 2 and 20 green. Before
+  // the delta shows, rows 2 and 10 are painted blue on the window: the
+  // delta draws over row 2, and row 10, which it did not change, is not
+  // drawn again.
+  oa::Writer w(32, 24, 10, 1);
+  w.key_interval = 1000;
+  oa::Palette palette{};
+  palette[1] = {255, 0, 0};
+  palette[2] = {0, 255, 0};
+  std::vector<uint8_t> pixels(32 * 24, 1);
+  w.add(pixels, palette, 100);
+  for (int row : {2, 20}) std::fill(pixels.begin() + row * 32, pixels.begin() + (row + 1) * 32, 2);
+  w.add(pixels, palette, 100);
+  write("TWOROWS.OA", w.finish());
+  p.open("C:\\TWOROWS.OA");
+  p.play();
+  HDC dc = GetDC(window);
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  for (int row : {2, 10}) {
+    RECT r{0, int16_t(row * 32), 1024, int16_t(row * 32 + 32)};
+    FillRect(dc, &r, blue);
+  }
+  DeleteObject(blue);
+  ReleaseDC(window, dc);
+  advance_to(100);
+  p.yield();
+  struct Row {
+    int row;
+    COLORREF shows;
+  } rows[] = {{0, RGB(255, 0, 0)},  {2, RGB(0, 255, 0)},  {3, RGB(255, 0, 0)},
+              {10, RGB(0, 0, 255)}, {20, RGB(0, 255, 0)}, {23, RGB(255, 0, 0)}};
+  for (const Row &r : rows)
+    for (int x : {0, 31}) EXPECT_EQ(picture_pixel(window, x, r.row), r.shows) << "row " << r.row << ", column " << x;
+}
+
 TEST_F(EntryPointsTest, AfterTheWindowIsRepaintedUnderItTheNextFrameIsShownWhole) {
   // A red key frame, then deltas that change the top row only. A box in
   // the window is open while a frame shows, then closes, and the window

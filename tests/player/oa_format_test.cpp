@@ -199,14 +199,22 @@ std::vector<uint8_t> random_ops(std::mt19937 &rng, size_t total) {
   return ops;
 }
 
-// The format read one pixel at a time.
-void apply_plainly(const std::vector<uint8_t> &ops, oa::FrameKind kind, std::vector<uint8_t> &pixels) {
-  if (kind == oa::kKeyFrame) std::fill(pixels.begin(), pixels.end(), 0);
+// The format read one pixel at a time; `rows` gets a 1 for each row written.
+void apply_plainly(const std::vector<uint8_t> &ops, oa::FrameKind kind, int width, std::vector<uint8_t> &pixels,
+                   std::vector<uint8_t> &rows) {
+  if (kind == oa::kKeyFrame) {
+    std::fill(pixels.begin(), pixels.end(), 0);
+    std::fill(rows.begin(), rows.end(), 1);
+  }
   size_t pos = 0;
+  auto put = [&](uint8_t v) {
+    rows[pos / width] = 1;
+    pixels[pos++] = v;
+  };
   for (size_t i = 0; i < ops.size();) {
     const uint8_t tag = ops[i++];
     if (tag < oa::kOpRun) {
-      for (int k = 0; k <= tag; ++k) pixels[pos++] = ops[i++];
+      for (int k = 0; k <= tag; ++k) put(ops[i++]);
       continue;
     }
     size_t n = (tag & 0x3F) + 1;
@@ -215,9 +223,11 @@ void apply_plainly(const std::vector<uint8_t> &ops, oa::FrameKind kind, std::vec
       i += 2;
     }
     if (tag < oa::kOpSkip) {
-      std::fill_n(pixels.begin() + pos, n, ops[i++]);
+      for (size_t k = 0; k < n; ++k) put(ops[i]);
+      ++i;
+    } else {
+      pos += n;
     }
-    pos += n;
   }
 }
 
@@ -234,24 +244,26 @@ TEST(OaFormatTest, AnyOperationsDecodeAsReadOnePixelAtATime) {
         std::vector<uint8_t> before(total);
         for (uint8_t &v : before) v = uint8_t(rng());
         std::vector<uint8_t> expected = before;
-        apply_plainly(ops, kind, expected);
+        std::vector<uint8_t> expected_rows(s.height);
+        apply_plainly(ops, kind, s.width, expected, expected_rows);
         // The operations alone, in a copy of their own, so that the
         // sanitizers see any read past them.
         const std::vector<uint8_t> alone(ops);
         std::vector<uint8_t> pixels = before;
+        std::vector<uint8_t> rows_written(s.height);
         oa::Rows rows;
         const std::string which = std::to_string(s.width) + "x" + std::to_string(s.height) +
                                   (kind == oa::kKeyFrame ? " key" : " delta") + " frame, stream " + std::to_string(n);
-        ASSERT_TRUE(oa::apply_picture(alone, kind, s.width, pixels, &rows)) << which;
+        ASSERT_TRUE(oa::apply_picture(alone, kind, s.width, pixels, &rows, rows_written)) << which;
         ASSERT_EQ(pixels, expected) << which;
-        for (int y = 0; y < s.height; ++y) {
-          const bool same = std::equal(pixels.begin() + y * s.width, pixels.begin() + (y + 1) * s.width,
-                                       before.begin() + y * s.width);
-          if (!same) {
-            ASSERT_TRUE(y >= rows.first && y < rows.last)
-                << which << ": row " << y << " changed outside rows " << rows.first << " to " << rows.last;
-          }
-        }
+        ASSERT_EQ(rows_written, expected_rows) << which << ": the rows marked written";
+        // From the first row written to the last, or none.
+        const auto first = std::find(expected_rows.begin(), expected_rows.end(), 1);
+        const auto last = std::find(expected_rows.rbegin(), expected_rows.rend(), 1);
+        const int want_first = first == expected_rows.end() ? 0 : int(first - expected_rows.begin());
+        const int want_last = first == expected_rows.end() ? 0 : int(expected_rows.rend() - last);
+        ASSERT_EQ(rows.first, want_first) << which;
+        ASSERT_EQ(rows.last, want_last) << which;
       }
 }
 
