@@ -99,7 +99,7 @@ constexpr size_t kOvershoot = 32;
 
 // A key frame: every operation writes (a skip leaves index 0), and what
 // the operations do not reach is 0, so that a short run or literal may be
-// written as whole 16-byte stores past its end: the next operation or
+// written as a whole 16 or 32 bytes, past its end: the next operation or
 // the zeros after the last one write over the excess. Runs and literals
 // are mostly a few pixels long; stores of a fixed size spare the loops
 // whose lengths the processor cannot guess.
