@@ -42,7 +42,22 @@ void Picture::set_palette(const oa::Palette &palette) {
 
 void Picture::touch(oa::Rows rows) {
   const int first = std::max(rows.first, 0), last = std::min(rows.last, height_);
-  if (first < last) std::fill(changed_rows_.begin() + first, changed_rows_.begin() + last, 1);
+  if (first >= last) return;
+  std::fill(changed_rows_.begin() + first, changed_rows_.begin() + last, 1);
+  changed_columns(rows.left, rows.right);
+}
+
+void Picture::changed_columns(int left, int right) {
+  left = std::max(left, 0);
+  right = std::min(right, width_);
+  if (left >= right) return;
+  if (left_ >= right_) {
+    left_ = left;
+    right_ = right;
+  } else {
+    left_ = std::min(left_, left);
+    right_ = std::max(right_, right);
+  }
 }
 
 HWND Picture::target() {
@@ -133,6 +148,8 @@ void Picture::show() {
     ReleaseDC(hwnd, dc);
     return;
   }
+  // Rows marked with no columns said: all of them.
+  if (left_ >= right_) changed_columns(0, width_);
   HPALETTE previous = SelectPalette(dc, palette_, FALSE);
   RealizePalette(dc);
   // Each band of changed rows is drawn; bands with only a few unchanged
@@ -150,18 +167,20 @@ void Picture::show() {
     while (row < height_ && !changed_rows_[row]) ++row;
   }
   std::fill(changed_rows_.begin(), changed_rows_.end(), 0);
+  left_ = right_ = 0;
   if (previous) SelectPalette(dc, previous, FALSE);
   ReleaseDC(hwnd, dc);
   drawn_ = places;
 }
 
 void Picture::draw_rows(HDC dc, const Places &places, int first, int last) {
-  const int rows = last - first;
+  const int rows = last - first, columns = right_ - left_;
   for (int i = 0; i < places.count; ++i) {
     const RECT &place = places.rects[i];
     const int scale = (place.right - place.left) / width_;
-    StretchDIBits(dc, place.left, place.top + first * scale, width_ * scale, rows * scale, 0, first, width_, rows,
-                  pixels_.data(), reinterpret_cast<const BITMAPINFO *>(&info_), DIB_PAL_COLORS, SRCCOPY);
+    StretchDIBits(dc, place.left + left_ * scale, place.top + first * scale, columns * scale, rows * scale, left_,
+                  first, columns, rows, pixels_.data(), reinterpret_cast<const BITMAPINFO *>(&info_), DIB_PAL_COLORS,
+                  SRCCOPY);
   }
 }
 

@@ -27,11 +27,14 @@ class Picture {
   int height() const { return height_; }
 
   void set_palette(const oa::Palette &palette);
-  // Rows that changed since the last show; the next show draws them. The
-  // decoder marks the rows it writes in changed_rows(), one entry a row.
+  // What changed since the last show, which the next show draws: rows
+  // first to last, columns left to right. The decoder marks the rows it
+  // writes in changed_rows(), one entry a row, and says their columns with
+  // changed_columns.
   void touch(oa::Rows rows);
-  void touch_all() { touch({0, height_}); }
+  void touch_all() { touch({0, height_, 0, width_}); }
   std::span<uint8_t> changed_rows() { return changed_rows_; }
+  void changed_columns(int left, int right);
   // Draws what changed over the window the picture is shown on: the active
   // window when the animation started, else the active one now. When the
   // places changed (the window or the monitors did), all of it, on black,
@@ -54,7 +57,8 @@ class Picture {
  private:
   HWND target();
   void clear_on(HDC dc);
-  // Rows first to last (one past) of the picture, in every place.
+  // Rows first to last (one past) of the picture, columns left_ to
+  // right_, in every place.
   void draw_rows(HDC dc, const Places &places, int first, int last);
   bool painted_under(HWND hwnd);
 
@@ -65,7 +69,9 @@ class Picture {
   HWND window_ = 0;
   bool covered_ = false;               // something lay over the window at a show since the last whole one
   std::vector<uint8_t> changed_rows_;  // 1 for a row to draw at the next show
-  Places drawn_;                       // client coordinates of the last pictures, none before the first
+  int left_ = 0;                       // and its columns, [left_, right_)
+  int right_ = 0;
+  Places drawn_;  // client coordinates of the last pictures, none before the first
   // A BITMAPINFO whose colour table is the palette's indices 0 to 255.
   struct Info {
     BITMAPINFOHEADER header;

@@ -72,9 +72,11 @@ void Player::advance(uint64_t elapsed) {
       oa::apply_palette(bytes, f, p.palette);
       p.picture.set_palette(p.palette);
     }
+    oa::Rows rows;
     // Checked when the file was opened, so this cannot fail.
     oa::apply_picture(bytes.subspan(f.picture_offset, f.picture_bytes), f.kind, p.picture.width(), p.picture.pixels(),
-                      nullptr, p.picture.changed_rows());
+                      &rows, p.picture.changed_rows());
+    p.picture.changed_columns(rows.left, rows.right);
   }
 }
 

@@ -92,10 +92,14 @@ struct Parsed {
 // the frame, so that playing it can never fail.
 Parsed parse(std::span<const uint8_t> file);
 
-// The rows a picture changed, [first, last); empty when first == last.
+// The rows a picture changed, [first, last); empty when first == last;
+// and the columns [left, right) that hold what it wrote in them: the whole
+// width once a write ran from one row into the next.
 struct Rows {
   int first = 0;
   int last = 0;
+  int left = 0;
+  int right = 0;
 };
 
 // Applies a picture's operations to pixels (width * height, rows top

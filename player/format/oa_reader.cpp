@@ -141,17 +141,27 @@ bool apply_key(const uint8_t *p, const uint8_t *end, uint8_t *out, size_t total)
   return true;
 }
 
-// What a picture wrote: the span of positions, and a mark on each row.
+// What a picture wrote: the span of positions, the columns, and a mark on
+// each row.
 struct Written {
   size_t lowest, highest;
   std::span<uint8_t> rows;
   size_t width;
+  size_t left, right;
   void add(size_t from, size_t to) {
     lowest = std::min(lowest, from);
     highest = std::max(highest, to);
     if (width == 0) return;
-    const size_t last = std::min((to - 1) / width + 1, rows.size());
-    for (size_t r = from / width; r < last; ++r) rows[r] = 1;
+    const size_t first_row = from / width, last_row = (to - 1) / width;
+    if (first_row == last_row) {
+      left = std::min(left, from - first_row * width);
+      right = std::max(right, to - first_row * width);
+    } else {
+      left = 0;
+      right = width;
+    }
+    const size_t end = std::min(last_row + 1, rows.size());
+    for (size_t r = first_row; r < end; ++r) rows[r] = 1;
   }
 };
 
@@ -205,7 +215,8 @@ bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std:
   const size_t total = pixels.size();
   const uint8_t *p = ops.data();
   const uint8_t *end = p + ops.size();
-  Written written{total, 0, changed_rows, width > 0 ? static_cast<size_t>(width) : 0};
+  const size_t columns = width > 0 ? static_cast<size_t>(width) : 0;
+  Written written{total, 0, changed_rows, columns, columns, 0};
   if (kind == kKeyFrame) {
     if (!apply_key(p, end, pixels.data(), total)) return false;
     if (total > 0) written.add(0, total);
@@ -216,7 +227,8 @@ bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std:
     if (written.lowest >= written.highest || width <= 0) {
       *changed = {};
     } else {
-      *changed = {static_cast<int>(written.lowest / width), static_cast<int>((written.highest + width - 1) / width)};
+      *changed = {static_cast<int>(written.lowest / width), static_cast<int>((written.highest + width - 1) / width),
+                  static_cast<int>(written.left), static_cast<int>(written.right)};
     }
   }
   return true;

@@ -233,11 +233,11 @@ TEST_F(EntryPointsTest, EveryFrameShowsWholeWhateverRowsItChanged) {
   }
 }
 
-TEST_F(EntryPointsTest, ADeltaFrameDrawsTheRowsItChangedAndNoOthers) {
-  // A red key frame, then a delta that turns rows 2 and 20 green. Before
-  // the delta shows, rows 2 and 10 are painted blue on the window: the
-  // delta draws over row 2, and row 10, which it did not change, is not
-  // drawn again.
+TEST_F(EntryPointsTest, ADeltaFrameDrawsWhatItChangedAndNoMore) {
+  // A red key frame, then a delta that turns columns 3 to 6 of row 2 and
+  // columns 5 to 9 of row 20 green. Before the delta shows, rows 2, 10
+  // and 20 are painted blue on the window: the delta draws over what it
+  // changed, and what lies outside its rows and columns is not drawn again.
   oa::Writer w(32, 24, 10, 1);
   w.key_interval = 1000;
   oa::Palette palette{};
@@ -245,28 +245,31 @@ TEST_F(EntryPointsTest, ADeltaFrameDrawsTheRowsItChangedAndNoOthers) {
   palette[2] = {0, 255, 0};
   std::vector<uint8_t> pixels(32 * 24, 1);
   w.add(pixels, palette, 100);
-  for (int row : {2, 20}) std::fill(pixels.begin() + row * 32, pixels.begin() + (row + 1) * 32, 2);
+  std::fill(pixels.begin() + 2 * 32 + 3, pixels.begin() + 2 * 32 + 7, 2);
+  std::fill(pixels.begin() + 20 * 32 + 5, pixels.begin() + 20 * 32 + 10, 2);
   w.add(pixels, palette, 100);
   write("TWOROWS.OA", w.finish());
   p.open("C:\\TWOROWS.OA");
   p.play();
   HDC dc = GetDC(window);
-  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-  for (int row : {2, 10}) {
+  HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+  for (int row : {2, 10, 20}) {
     RECT r{0, int16_t(row * 32), 1024, int16_t(row * 32 + 32)};
-    FillRect(dc, &r, blue);
+    FillRect(dc, &r, brush);
   }
-  DeleteObject(blue);
+  DeleteObject(brush);
   ReleaseDC(window, dc);
   advance_to(100);
   p.yield();
-  struct Row {
-    int row;
+  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0), blue = RGB(0, 0, 255);
+  struct Pixel {
+    int x, y;
     COLORREF shows;
-  } rows[] = {{0, RGB(255, 0, 0)},  {2, RGB(0, 255, 0)},  {3, RGB(255, 0, 0)},
-              {10, RGB(0, 0, 255)}, {20, RGB(0, 255, 0)}, {23, RGB(255, 0, 0)}};
-  for (const Row &r : rows)
-    for (int x : {0, 31}) EXPECT_EQ(picture_pixel(window, x, r.row), r.shows) << "row " << r.row << ", column " << x;
+  } expected[] = {{0, 0, red},    {31, 23, red},  {0, 2, blue},  {3, 2, green}, {6, 2, green},
+                  {8, 2, red},    {31, 2, blue},  {0, 10, blue}, {5, 10, blue}, {4, 20, red},
+                  {5, 20, green}, {9, 20, green}, {0, 20, blue}, {31, 20, blue}};
+  for (const Pixel &e : expected)
+    EXPECT_EQ(picture_pixel(window, e.x, e.y), e.shows) << "column " << e.x << ", row " << e.y;
 }
 
 TEST_F(EntryPointsTest, AfterTheWindowIsRepaintedUnderItTheNextFrameIsShownWhole) {

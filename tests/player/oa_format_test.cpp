@@ -199,16 +199,17 @@ std::vector<uint8_t> random_ops(std::mt19937 &rng, size_t total) {
   return ops;
 }
 
-// The format read one pixel at a time; `rows` gets a 1 for each row written.
-void apply_plainly(const std::vector<uint8_t> &ops, oa::FrameKind kind, int width, std::vector<uint8_t> &pixels,
-                   std::vector<uint8_t> &rows) {
+// The format read one pixel at a time; `written` gets a 1 for each pixel
+// written (every one of a key frame).
+void apply_plainly(const std::vector<uint8_t> &ops, oa::FrameKind kind, std::vector<uint8_t> &pixels,
+                   std::vector<uint8_t> &written) {
   if (kind == oa::kKeyFrame) {
     std::fill(pixels.begin(), pixels.end(), 0);
-    std::fill(rows.begin(), rows.end(), 1);
+    std::fill(written.begin(), written.end(), 1);
   }
   size_t pos = 0;
   auto put = [&](uint8_t v) {
-    rows[pos / width] = 1;
+    written[pos] = 1;
     pixels[pos++] = v;
   };
   for (size_t i = 0; i < ops.size();) {
@@ -244,8 +245,10 @@ TEST(OaFormatTest, AnyOperationsDecodeAsReadOnePixelAtATime) {
         std::vector<uint8_t> before(total);
         for (uint8_t &v : before) v = uint8_t(rng());
         std::vector<uint8_t> expected = before;
+        std::vector<uint8_t> written(total);
+        apply_plainly(ops, kind, expected, written);
         std::vector<uint8_t> expected_rows(s.height);
-        apply_plainly(ops, kind, s.width, expected, expected_rows);
+        for (size_t i = 0; i < total; ++i) expected_rows[i / s.width] |= written[i];
         // The operations alone, in a copy of their own, so that the
         // sanitizers see any read past them.
         const std::vector<uint8_t> alone(ops);
@@ -264,6 +267,13 @@ TEST(OaFormatTest, AnyOperationsDecodeAsReadOnePixelAtATime) {
         const int want_last = first == expected_rows.end() ? 0 : int(expected_rows.rend() - last);
         ASSERT_EQ(rows.first, want_first) << which;
         ASSERT_EQ(rows.last, want_last) << which;
+        for (size_t i = 0; i < total; ++i) {
+          const int column = int(i % s.width);
+          if (written[i]) {
+            ASSERT_TRUE(column >= rows.left && column < rows.right)
+                << which << ": column " << column << " written outside columns " << rows.left << " to " << rows.right;
+          }
+        }
       }
 }
 
