@@ -4,7 +4,7 @@
 //   footage does (every frame a key frame);
 // - the sprite: a still background under one ringed ball that bounces
 //   across it, as a screen saver's animation mostly is (after the first,
-//   delta frames of the few rows the ball moved over).
+//   delta frames of the few rows and columns the ball moved over).
 #pragma once
 
 #include <cmath>

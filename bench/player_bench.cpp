@@ -24,8 +24,8 @@ void BM_DecodeAndShowFrame640x480(benchmark::State &state) {
 }
 BENCHMARK(BM_DecodeAndShowFrame640x480)->MeasureProcessCPUTime()->UseRealTime();
 
-// A ball bouncing over a still background: delta frames of the few rows it
-// moved over, which are all the player converts.
+// A ball bouncing over a still background: delta frames of the few rows
+// and columns it moved over, which are all the player converts.
 void BM_DecodeAndShowSpriteFrame640x480(benchmark::State &state) {
   bench::PlayerMachine m(bench::animation_file(bench::sprite_frames_640x480()));
   m.start();
