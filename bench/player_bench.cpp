@@ -24,6 +24,21 @@ void BM_DecodeAndShowFrame640x480(benchmark::State &state) {
 }
 BENCHMARK(BM_DecodeAndShowFrame640x480)->MeasureProcessCPUTime()->UseRealTime();
 
+// A ball bouncing over a still background: delta frames of the few rows
+// and columns it moved over, which are all the player converts.
+void BM_DecodeAndShowSpriteFrame640x480(benchmark::State &state) {
+  bench::PlayerMachine m(bench::animation_file(bench::sprite_frames_640x480()));
+  m.start();
+  for (auto _ : state) {
+    m.advance(67);
+    if (m.yield()) {
+      m.start();
+      m.yield();
+    }
+  }
+}
+BENCHMARK(BM_DecodeAndShowSpriteFrame640x480)->MeasureProcessCPUTime()->UseRealTime();
+
 // Goal: under 100 ns; the scheduler offers thousands of these a tick.
 void BM_YieldNothingDue(benchmark::State &state) {
   bench::PlayerMachine m(bench::animation_640x480());

@@ -38,6 +38,9 @@ class PlayerMachine {
     RegisterClass(&wc);
     HWND w = CreateWindow("Black", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, 0, 0, 0, nullptr);
     SetActiveWindow(w);
+    // Painted once, as the saver's message loop would: a paint left due
+    // would have the player draw its whole picture at every frame.
+    UpdateWindow(w);
     module_ = dlopen(ORVANTA_PLAYER, RTLD_NOW | RTLD_LOCAL);
     open_ = reinterpret_cast<int16_t (*)(const char *)>(dlsym(module_, "OA_OPEN"));
     play_ = reinterpret_cast<int16_t (*)()>(dlsym(module_, "OA_PLAY"));

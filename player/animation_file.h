@@ -19,6 +19,12 @@ struct AnimationFile {
   std::vector<uint8_t> sound;
 };
 
-std::optional<AnimationFile> load_animation(const char *dos_path);
+// Reads the animation at dos_path into `file`, which may hold the one read
+// before. A saver opens the same animation again each time it ends: when
+// the bytes read are the ones `file` holds, the check they passed then
+// still stands and their buffers serve again; any other bytes are checked
+// whole. False, and `file` empty, when the file cannot be read or is no
+// valid .oa.
+bool load_animation(const char *dos_path, std::optional<AnimationFile> &file);
 
 }  // namespace player

@@ -4,7 +4,10 @@
 
 namespace player {
 
-Picture::Picture(int width, int height) : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {
+Picture::Picture(int width, int height, std::vector<uint8_t> pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels)) {
+  pixels_.resize(static_cast<size_t>(width) * height);
+  changed_rows_.resize(static_cast<size_t>(height));
   info_.header.biSize = sizeof(BITMAPINFOHEADER);
   info_.header.biWidth = width;
   info_.header.biHeight = -height;  // rows top first, as the decoder writes them
@@ -38,13 +41,22 @@ void Picture::set_palette(const oa::Palette &palette) {
 }
 
 void Picture::touch(oa::Rows rows) {
-  if (rows.first >= rows.last) return;
-  if (dirty_first_ >= dirty_last_) {
-    dirty_first_ = rows.first;
-    dirty_last_ = rows.last;
+  const int first = std::max(rows.first, 0), last = std::min(rows.last, height_);
+  if (first >= last) return;
+  std::fill(changed_rows_.begin() + first, changed_rows_.begin() + last, 1);
+  changed_columns(rows.left, rows.right);
+}
+
+void Picture::changed_columns(int left, int right) {
+  left = std::max(left, 0);
+  right = std::min(right, width_);
+  if (left >= right) return;
+  if (left_ >= right_) {
+    left_ = left;
+    right_ = right;
   } else {
-    dirty_first_ = std::min(dirty_first_, rows.first);
-    dirty_last_ = std::max(dirty_last_, rows.last);
+    left_ = std::min(left_, left);
+    right_ = std::max(right_, right);
   }
 }
 
@@ -130,27 +142,46 @@ void Picture::show() {
   // New places (the window or the monitors changed): all of it, on
   // black, even when the animation itself has nothing new to show.
   if (moved) clear_on(dc);
-  if (painted_under(hwnd) || moved) {
-    dirty_first_ = 0;
-    dirty_last_ = height_;
-  }
-  if (dirty_first_ >= dirty_last_) {
+  if (painted_under(hwnd) || moved) touch_all();
+  const auto first_changed = std::find(changed_rows_.begin(), changed_rows_.end(), 1);
+  if (first_changed == changed_rows_.end()) {
     ReleaseDC(hwnd, dc);
     return;
   }
+  // Rows marked with no columns said: all of them.
+  if (left_ >= right_) changed_columns(0, width_);
   HPALETTE previous = SelectPalette(dc, palette_, FALSE);
   RealizePalette(dc);
-  const int rows = dirty_last_ - dirty_first_;
-  for (int i = 0; i < places.count; ++i) {
-    const RECT &place = places.rects[i];
-    const int scale = (place.right - place.left) / width_;
-    StretchDIBits(dc, place.left, place.top + dirty_first_ * scale, width_ * scale, rows * scale, 0, dirty_first_,
-                  width_, rows, pixels_.data(), reinterpret_cast<const BITMAPINFO *>(&info_), DIB_PAL_COLORS, SRCCOPY);
+  // Each band of changed rows is drawn; bands with only a few unchanged
+  // rows between them are drawn as one, as a call costs more than the rows.
+  constexpr int kJoinRows = 8;
+  int row = static_cast<int>(first_changed - changed_rows_.begin());
+  while (row < height_) {
+    // A band from a changed row to the last changed one before a gap of
+    // kJoinRows unchanged rows or the bottom.
+    int last = row + 1, next = row + 1;
+    for (; next < height_ && next - last < kJoinRows; ++next)
+      if (changed_rows_[next]) last = next + 1;
+    draw_rows(dc, places, row, last);
+    row = next;
+    while (row < height_ && !changed_rows_[row]) ++row;
   }
+  std::fill(changed_rows_.begin(), changed_rows_.end(), 0);
+  left_ = right_ = 0;
   if (previous) SelectPalette(dc, previous, FALSE);
   ReleaseDC(hwnd, dc);
   drawn_ = places;
-  dirty_first_ = dirty_last_ = 0;
+}
+
+void Picture::draw_rows(HDC dc, const Places &places, int first, int last) {
+  const int rows = last - first, columns = right_ - left_;
+  for (int i = 0; i < places.count; ++i) {
+    const RECT &place = places.rects[i];
+    const int scale = (place.right - place.left) / width_;
+    StretchDIBits(dc, place.left + left_ * scale, place.top + first * scale, columns * scale, rows * scale, left_,
+                  first, columns, rows, pixels_.data(), reinterpret_cast<const BITMAPINFO *>(&info_), DIB_PAL_COLORS,
+                  SRCCOPY);
+  }
 }
 
 void Picture::clear_on(HDC dc) {

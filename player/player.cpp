@@ -14,10 +14,8 @@ constexpr uint64_t kFeedMs = 100;
 void Player::open(const char *dos_path) {
   close();
   next_due_ = 0;
-  std::optional<AnimationFile> file = load_animation(dos_path);
-  if (!file) return;
-  const oa::Header &h = file->animation.header;
-  playing_ = std::make_unique<Playing>(std::move(*file), h.width, h.height);
+  if (!load_animation(dos_path, file_)) return;
+  playing_ = std::make_unique<Playing>(*file_, std::move(spare_pixels_));
   // The first frame is ready before play, so that play shows it at once.
   advance(0);
   ended_ = false;
@@ -56,6 +54,7 @@ void Player::close() {
   if (playing_) {
     playing_->sound.reset();
     playing_->picture.clear();
+    spare_pixels_ = std::move(playing_->picture.pixels());
   }
   playing_.reset();
   ended_ = true;
@@ -76,8 +75,8 @@ void Player::advance(uint64_t elapsed) {
     oa::Rows rows;
     // Checked when the file was opened, so this cannot fail.
     oa::apply_picture(bytes.subspan(f.picture_offset, f.picture_bytes), f.kind, p.picture.width(), p.picture.pixels(),
-                      &rows);
-    p.picture.touch(rows);
+                      &rows, p.picture.changed_rows());
+    p.picture.changed_columns(rows.left, rows.right);
   }
 }
 

@@ -29,7 +29,7 @@ class Player {
   void advance(uint64_t now);
 
   struct Playing {
-    AnimationFile file;
+    const AnimationFile &file;
     Picture picture;
     std::unique_ptr<SoundTrack> sound;
     oa::Palette palette{};
@@ -38,8 +38,14 @@ class Player {
     bool paused = false;
     uint64_t paused_at = 0;
     uint64_t start_ms = 0;  // clock time of frame 0
-    Playing(AnimationFile f, int width, int height) : file(std::move(f)), picture(width, height) {}
+    Playing(const AnimationFile &f, std::vector<uint8_t> pixels)
+        : file(f), picture(f.animation.header.width, f.animation.header.height, std::move(pixels)) {}
   };
+  // The last animation opened, kept when it closes: opened again, as a
+  // saver does each time it ends, it needs no second check.
+  std::optional<AnimationFile> file_;
+  // The last picture's pixels, for the next picture to use again.
+  std::vector<uint8_t> spare_pixels_;
   std::unique_ptr<Playing> playing_;
   int level_ = 128;
   // When yield has to do something next: the next frame, a sound refill

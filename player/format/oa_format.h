@@ -92,18 +92,24 @@ struct Parsed {
 // the frame, so that playing it can never fail.
 Parsed parse(std::span<const uint8_t> file);
 
-// The rows a picture changed, [first, last); empty when first == last.
+// The rows a picture changed, [first, last); empty when first == last;
+// and the columns [left, right) that hold what it wrote in them: the whole
+// width once a write ran from one row into the next.
 struct Rows {
   int first = 0;
   int last = 0;
+  int left = 0;
+  int right = 0;
 };
 
 // Applies a picture's operations to pixels (width * height, rows top
 // first); a key frame starts from index 0 everywhere. False, with the
 // pixels partly changed, when the operations are bad; the checks are the
-// same as parse's, so a parsed file never fails here.
+// same as parse's, so a parsed file never fails here. `changed` gets the
+// rows from the first it wrote to the last; `changed_rows`, one entry a
+// row, a 1 for each row it wrote (the others are left as they are).
 bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std::span<uint8_t> pixels,
-                   Rows *changed = nullptr);
+                   Rows *changed = nullptr, std::span<uint8_t> changed_rows = {});
 
 // Palette entries from a frame's triples.
 void apply_palette(std::span<const uint8_t> file, const Frame &frame, Palette &palette);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "player/format/oa_format.h"
@@ -91,25 +92,92 @@ bool check_picture(std::span<const uint8_t> ops, size_t total) {
 
 }  // namespace
 
-bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std::span<uint8_t> pixels, Rows *changed) {
-  const size_t total = pixels.size();
+namespace {
+
+// The widest store the decoder makes past a run or literal of a key frame.
+constexpr size_t kOvershoot = 32;
+
+// A key frame: every operation writes (a skip leaves index 0), and what
+// the operations do not reach is 0, so that a short run or literal may be
+// written as a whole 16 or 32 bytes, past its end: the next operation or
+// the zeros after the last one write over the excess. Runs and literals
+// are mostly a few pixels long; stores of a fixed size spare the loops
+// whose lengths the processor cannot guess.
+bool apply_key(const uint8_t *p, const uint8_t *end, uint8_t *out, size_t total) {
   size_t pos = 0;
-  size_t lowest = total, highest = 0;  // changed pixel positions
-  if (kind == kKeyFrame) {
-    std::memset(pixels.data(), 0, total);
-    lowest = 0;
-    highest = total;
+  while (p < end) {
+    const uint8_t tag = *p++;
+    int count;
+    if (tag >= kOpRun) [[likely]] {
+      if (!op_count(p, end, tag, count) || total - pos < static_cast<size_t>(count)) return false;
+      uint8_t value = 0;
+      if (tag < kOpSkip) [[likely]] {
+        if (p == end) return false;
+        value = *p++;
+      }
+      if (count <= 32 && total - pos >= kOvershoot) [[likely]] {
+        const uint64_t eight = value * uint64_t{0x0101010101010101};
+        std::memcpy(out + pos, &eight, 8);
+        std::memcpy(out + pos + 8, &eight, 8);
+        std::memcpy(out + pos + 16, &eight, 8);
+        std::memcpy(out + pos + 24, &eight, 8);
+      } else {
+        std::memset(out + pos, value, static_cast<size_t>(count));
+      }
+      pos += count;
+      continue;
+    }
+    count = tag + 1;
+    if (end - p < count || total - pos < static_cast<size_t>(count)) return false;
+    if (count <= 16 && end - p >= 16 && total - pos >= kOvershoot) {
+      std::memcpy(out + pos, p, 16);
+    } else {
+      std::memcpy(out + pos, p, static_cast<size_t>(count));
+    }
+    p += count;
+    pos += count;
   }
-  const uint8_t *p = ops.data();
-  const uint8_t *end = p + ops.size();
-  uint8_t *out = pixels.data();
+  std::memset(out + pos, 0, total - pos);
+  return true;
+}
+
+// What a picture wrote: the span of positions, the columns, and a mark on
+// each row.
+struct Written {
+  size_t lowest, highest;
+  std::span<uint8_t> rows;
+  size_t width;
+  size_t left, right;
+  void add(size_t from, size_t to) {
+    lowest = std::min(lowest, from);
+    highest = std::max(highest, to);
+    if (width == 0) return;
+    const size_t first_row = from / width, last_row = (to - 1) / width;
+    if (first_row == last_row) {
+      left = std::min(left, from - first_row * width);
+      right = std::max(right, to - first_row * width);
+    } else {
+      left = 0;
+      right = width;
+    }
+    const size_t end = std::min(last_row + 1, rows.size());
+    for (size_t r = first_row; r < end; ++r) rows[r] = 1;
+  }
+};
+
+// A delta frame: skipped pixels keep what they were, so every write is
+// exact. What lies between two skips is written as one.
+bool apply_delta(const uint8_t *p, const uint8_t *end, uint8_t *out, size_t total, Written &written) {
+  constexpr size_t kNone = ~size_t{0};
+  size_t pos = 0;
+  size_t writing_from = kNone;  // where the writes since the last skip began
   while (p < end) {
     const uint8_t tag = *p++;
     int count;
     if (tag < kOpRun) {
       count = tag + 1;
       if (end - p < count || total - pos < static_cast<size_t>(count)) return false;
-      lowest = std::min(lowest, pos);
+      if (writing_from == kNone) writing_from = pos;
       if (count < 16) {
         for (int k = 0; k < count; ++k) out[pos + k] = p[k];
       } else {
@@ -117,13 +185,12 @@ bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std:
       }
       p += count;
       pos += count;
-      highest = std::max(highest, pos);
       continue;
     }
     if (!op_count(p, end, tag, count) || total - pos < static_cast<size_t>(count)) return false;
     if (tag < kOpSkip) {
       if (p == end) return false;
-      lowest = std::min(lowest, pos);
+      if (writing_from == kNone) writing_from = pos;
       const uint8_t value = *p++;
       // Most runs are short: a loop beats a call.
       if (count < 16) {
@@ -131,17 +198,37 @@ bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std:
       } else {
         std::memset(out + pos, value, static_cast<size_t>(count));
       }
-      pos += count;
-      highest = std::max(highest, pos);
-    } else {
-      pos += count;
+    } else if (writing_from != kNone) {
+      written.add(writing_from, pos);
+      writing_from = kNone;
     }
+    pos += count;
+  }
+  if (writing_from != kNone && writing_from < pos) written.add(writing_from, pos);
+  return true;
+}
+
+}  // namespace
+
+bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std::span<uint8_t> pixels, Rows *changed,
+                   std::span<uint8_t> changed_rows) {
+  const size_t total = pixels.size();
+  const uint8_t *p = ops.data();
+  const uint8_t *end = p + ops.size();
+  const size_t columns = width > 0 ? static_cast<size_t>(width) : 0;
+  Written written{total, 0, changed_rows, columns, columns, 0};
+  if (kind == kKeyFrame) {
+    if (!apply_key(p, end, pixels.data(), total)) return false;
+    if (total > 0) written.add(0, total);
+  } else if (!apply_delta(p, end, pixels.data(), total, written)) {
+    return false;
   }
   if (changed) {
-    if (lowest >= highest || width <= 0) {
+    if (written.lowest >= written.highest || width <= 0) {
       *changed = {};
     } else {
-      *changed = {static_cast<int>(lowest / width), static_cast<int>((highest + width - 1) / width)};
+      *changed = {static_cast<int>(written.lowest / width), static_cast<int>((written.highest + width - 1) / width),
+                  static_cast<int>(written.left), static_cast<int>(written.right)};
     }
   }
   return true;

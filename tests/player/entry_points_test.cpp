@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "player/format/oa_writer.h"
@@ -232,6 +233,45 @@ TEST_F(EntryPointsTest, EveryFrameShowsWholeWhateverRowsItChanged) {
   }
 }
 
+TEST_F(EntryPointsTest, ADeltaFrameDrawsWhatItChangedAndNoMore) {
+  // A red key frame, then a delta that turns columns 3 to 6 of row 2 and
+  // columns 5 to 9 of row 20 green. Before the delta shows, rows 2, 10
+  // and 20 are painted blue on the window: the delta draws over what it
+  // changed, and what lies outside its rows and columns is not drawn again.
+  oa::Writer w(32, 24, 10, 1);
+  w.key_interval = 1000;
+  oa::Palette palette{};
+  palette[1] = {255, 0, 0};
+  palette[2] = {0, 255, 0};
+  std::vector<uint8_t> pixels(32 * 24, 1);
+  w.add(pixels, palette, 100);
+  std::fill(pixels.begin() + 2 * 32 + 3, pixels.begin() + 2 * 32 + 7, 2);
+  std::fill(pixels.begin() + 20 * 32 + 5, pixels.begin() + 20 * 32 + 10, 2);
+  w.add(pixels, palette, 100);
+  write("TWOROWS.OA", w.finish());
+  p.open("C:\\TWOROWS.OA");
+  p.play();
+  HDC dc = GetDC(window);
+  HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+  for (int row : {2, 10, 20}) {
+    RECT r{0, int16_t(row * 32), 1024, int16_t(row * 32 + 32)};
+    FillRect(dc, &r, brush);
+  }
+  DeleteObject(brush);
+  ReleaseDC(window, dc);
+  advance_to(100);
+  p.yield();
+  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0), blue = RGB(0, 0, 255);
+  struct Pixel {
+    int x, y;
+    COLORREF shows;
+  } expected[] = {{0, 0, red},    {31, 23, red},  {0, 2, blue},  {3, 2, green}, {6, 2, green},
+                  {8, 2, red},    {31, 2, blue},  {0, 10, blue}, {5, 10, blue}, {4, 20, red},
+                  {5, 20, green}, {9, 20, green}, {0, 20, blue}, {31, 20, blue}};
+  for (const Pixel &e : expected)
+    EXPECT_EQ(picture_pixel(window, e.x, e.y), e.shows) << "column " << e.x << ", row " << e.y;
+}
+
 TEST_F(EntryPointsTest, AfterTheWindowIsRepaintedUnderItTheNextFrameIsShownWhole) {
   // A red key frame, then deltas that change the top row only. A box in
   // the window is open while a frame shows, then closes, and the window
@@ -274,6 +314,62 @@ TEST_F(EntryPointsTest, AfterTheWindowIsRepaintedUnderItTheNextFrameIsShownWhole
     const oa::Rgb top = palette[(shown - start) / 100 + 1];
     EXPECT_EQ(centre(), RGB(255, 0, 0)) << "the rows the frame left as they were";
     EXPECT_EQ(picture_pixel(window, 16, 0), RGB(top.r, top.g, top.b)) << "the row it changed";
+    p.close();
+  }
+}
+
+// Three frames of one colour each, with sound enough that the file runs to
+// a few hundred kilobytes.
+std::vector<uint8_t> long_animation(oa::Rgb first) {
+  oa::Writer w(32, 24, 10, 1, oa::Sound{8000, 1, 8});
+  oa::Palette palette{};
+  palette[1] = first;
+  palette[2] = {0, 255, 0};
+  std::vector<uint8_t> pcm(100000);
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = uint8_t(i * 7);
+  for (int i = 0; i < 3; ++i) w.add(std::vector<uint8_t>(32 * 24, uint8_t(i == 0 ? 1 : 2)), palette, 100, pcm);
+  return w.finish();
+}
+
+TEST_F(EntryPointsTest, AFileOpenedAgainPlaysWhatItHoldsNowAndABadOneEnds) {
+  // The animation plays and closes; the file is then changed, or not, and
+  // opened again. After each case the first animation opens again.
+  const std::vector<uint8_t> red = long_animation({255, 0, 0});
+  const size_t last_frame = oa::parse(red).animation->frames.back().offset;
+  struct Case {
+    const char *name;
+    std::function<void(std::vector<uint8_t> &)> change;
+    COLORREF shows;  // at play; 0: the file ends at once
+  } cases[] = {
+      {"the same bytes", [](auto &) {}, RGB(255, 0, 0)},
+      {"a byte spoiled in its last frame", [&](auto &f) { f[last_frame + 4] = 7; }, 0},
+      {"another animation of the same size",
+       [](auto &f) {
+         f = long_animation({0, 0, 255});
+       },
+       RGB(0, 0, 255)},
+      {"cut inside its last frame", [](auto &f) { f.pop_back(); }, 0},
+      {"bytes added after its last frame", [](auto &f) { f.resize(f.size() + 10); }, RGB(255, 0, 0)},
+      {"a byte spoiled in its first frame", [](auto &f) { f[oa::kHeaderBytes + 4] = 7; }, 0},
+  };
+  for (const Case &c : cases) {
+    write("LONG.OA", red);
+    p.open("C:\\LONG.OA");
+    p.play();
+    ASSERT_EQ(centre(), RGB(255, 0, 0)) << c.name << ": the first animation, before";
+    p.close();
+    std::vector<uint8_t> changed = red;
+    c.change(changed);
+    write("LONG.OA", changed);
+    p.open("C:\\LONG.OA");
+    p.play();
+    if (c.shows == 0) {
+      EXPECT_EQ(p.yield(), 1) << c.name;
+      EXPECT_EQ(centre(), RGB(0, 0, 0)) << c.name << ": nothing shown";
+    } else {
+      EXPECT_EQ(p.yield(), 0) << c.name;
+      EXPECT_EQ(centre(), c.shows) << c.name;
+    }
     p.close();
   }
 }

@@ -2,6 +2,7 @@
 // row for each way a file can be bad.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -163,6 +164,117 @@ TEST(OaFormatTest, TheChangedRowsOfADeltaAreReported) {
   EXPECT_EQ(rows.first, 3);
   EXPECT_EQ(rows.last, 8);
   EXPECT_EQ(pixels, px);
+}
+
+// Operations written by hand, as no writer makes them: skips in a key
+// frame, runs and literals right before a skip or at the end of the frame,
+// pictures that stop early, long counts.
+std::vector<uint8_t> random_ops(std::mt19937 &rng, size_t total) {
+  std::vector<uint8_t> ops;
+  size_t pos = 0;
+  const size_t stop = rng() % 4 == 0 ? rng() % (total + 1) : total;  // where the picture stops
+  while (pos < stop) {
+    const size_t left = stop - pos;
+    const int choice = static_cast<int>(rng() % 3);
+    const size_t longest = rng() % 8 == 0 ? left : std::min<size_t>(left, 40);
+    size_t n = 1 + rng() % longest;
+    if (choice == 0) {
+      n = std::min<size_t>(n, 128);
+      ops.push_back(uint8_t(n - 1));
+      for (size_t k = 0; k < n; ++k) ops.push_back(uint8_t(1 + rng() % 255));
+    } else {
+      n = std::min<size_t>(n, oa::kMaxOpCount);
+      const uint8_t op = choice == 1 ? oa::kOpRun : oa::kOpSkip;
+      if (n <= oa::kShortCount) {
+        ops.push_back(uint8_t(op | (n - 1)));
+      } else {
+        ops.push_back(uint8_t(op | 0x3F));
+        ops.push_back(uint8_t((n - 64) & 0xFF));
+        ops.push_back(uint8_t((n - 64) >> 8));
+      }
+      if (choice == 1) ops.push_back(uint8_t(1 + rng() % 255));
+    }
+    pos += n;
+  }
+  return ops;
+}
+
+// The format read one pixel at a time; `written` gets a 1 for each pixel
+// written (every one of a key frame).
+void apply_plainly(const std::vector<uint8_t> &ops, oa::FrameKind kind, std::vector<uint8_t> &pixels,
+                   std::vector<uint8_t> &written) {
+  if (kind == oa::kKeyFrame) {
+    std::fill(pixels.begin(), pixels.end(), 0);
+    std::fill(written.begin(), written.end(), 1);
+  }
+  size_t pos = 0;
+  auto put = [&](uint8_t v) {
+    written[pos] = 1;
+    pixels[pos++] = v;
+  };
+  for (size_t i = 0; i < ops.size();) {
+    const uint8_t tag = ops[i++];
+    if (tag < oa::kOpRun) {
+      for (int k = 0; k <= tag; ++k) put(ops[i++]);
+      continue;
+    }
+    size_t n = (tag & 0x3F) + 1;
+    if ((tag & 0x3F) == 0x3F) {
+      n = 64 + (ops[i] | (ops[i + 1] << 8));
+      i += 2;
+    }
+    if (tag < oa::kOpSkip) {
+      for (size_t k = 0; k < n; ++k) put(ops[i]);
+      ++i;
+    } else {
+      pos += n;
+    }
+  }
+}
+
+TEST(OaFormatTest, AnyOperationsDecodeAsReadOnePixelAtATime) {
+  struct Size {
+    int width, height;
+  } sizes[] = {{1, 1}, {5, 3}, {31, 1}, {16, 2}, {33, 3}, {100, 7}, {640, 4}};
+  std::mt19937 rng(7);
+  for (const Size &s : sizes)
+    for (oa::FrameKind kind : {oa::kKeyFrame, oa::kDeltaFrame})
+      for (int n = 0; n < 200; ++n) {
+        const size_t total = size_t(s.width) * s.height;
+        const std::vector<uint8_t> ops = random_ops(rng, total);
+        std::vector<uint8_t> before(total);
+        for (uint8_t &v : before) v = uint8_t(rng());
+        std::vector<uint8_t> expected = before;
+        std::vector<uint8_t> written(total);
+        apply_plainly(ops, kind, expected, written);
+        std::vector<uint8_t> expected_rows(s.height);
+        for (size_t i = 0; i < total; ++i) expected_rows[i / s.width] |= written[i];
+        // The operations alone, in a copy of their own, so that the
+        // sanitizers see any read past them.
+        const std::vector<uint8_t> alone(ops);
+        std::vector<uint8_t> pixels = before;
+        std::vector<uint8_t> rows_written(s.height);
+        oa::Rows rows;
+        const std::string which = std::to_string(s.width) + "x" + std::to_string(s.height) +
+                                  (kind == oa::kKeyFrame ? " key" : " delta") + " frame, stream " + std::to_string(n);
+        ASSERT_TRUE(oa::apply_picture(alone, kind, s.width, pixels, &rows, rows_written)) << which;
+        ASSERT_EQ(pixels, expected) << which;
+        ASSERT_EQ(rows_written, expected_rows) << which << ": the rows marked written";
+        // From the first row written to the last, or none.
+        const auto first = std::find(expected_rows.begin(), expected_rows.end(), 1);
+        const auto last = std::find(expected_rows.rbegin(), expected_rows.rend(), 1);
+        const int want_first = first == expected_rows.end() ? 0 : int(first - expected_rows.begin());
+        const int want_last = first == expected_rows.end() ? 0 : int(expected_rows.rend() - last);
+        ASSERT_EQ(rows.first, want_first) << which;
+        ASSERT_EQ(rows.last, want_last) << which;
+        for (size_t i = 0; i < total; ++i) {
+          const int column = int(i % s.width);
+          if (written[i]) {
+            ASSERT_TRUE(column >= rows.left && column < rows.right)
+                << which << ": column " << column << " written outside columns " << rows.left << " to " << rows.right;
+          }
+        }
+      }
 }
 
 TEST(OaFormatTest, SteadyRatesGiveWholeMillisecondsWithoutDrift) {
