@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/wayland/cursor_images.h"
 #include "backend/wayland/shm_buffers.h"
 #include "backend/wayland/wayland_keyboard.h"
 #include "backend/wayland/wl_ptr.h"
@@ -50,6 +51,7 @@ class WaylandBackend final : public Backend,
                              public DisplayDriver,
                              public InputDriver,
                              public ClockDriver,
+                             public CursorDriver,
                              public ScreenLockDriver {
  public:
   static Result<std::unique_ptr<WaylandBackend>> start();
@@ -63,6 +65,7 @@ class WaylandBackend final : public Backend,
   InputDriver &input() override { return *this; }
   ClockDriver &clock() override { return *this; }
   ScreenLockDriver *screen_lock() override { return this; }
+  CursorDriver *cursor() override { return this; }
 
   std::vector<Display> displays() const override;
   void set_displays(std::vector<Display>) override {}
@@ -78,6 +81,11 @@ class WaylandBackend final : public Backend,
   std::chrono::system_clock::time_point wall_clock() override { return std::chrono::system_clock::now(); }
   void wait(std::optional<uint64_t> deadline_ms) override;
   void wake() override;
+
+  void set_cursor_image(const CursorImage &image) override;
+  void show_cursor(bool shown) override;
+  // No client moves the pointer on Wayland.
+  void warp_cursor(int, int) override {}
 
   void lock_screen(bool on) override;
   LockStatus lock_status() const override;
@@ -153,6 +161,9 @@ class WaylandBackend final : public Backend,
   View *view_of(wl_surface *surface);
   void pointer_moved(wl_fixed_t x, wl_fixed_t y);
   void pointer_button(uint32_t serial, uint32_t button, uint32_t state);
+  // The pointer shows the layer's cursor, or none, over the back-end's
+  // surfaces; done again at each entry, as the compositor asks.
+  void apply_cursor();
 
   // Presenting
   void show_screen(const Image &screen, std::span<const Area> damage);
@@ -193,6 +204,12 @@ class WaylandBackend final : public Backend,
   WaylandKeyboard keys_;
   View *pointer_view_ = nullptr;
   std::pair<int, int> pointer_at_{0, 0};
+  uint32_t pointer_serial_ = 0;  // of the pointer's last entry
+  std::unique_ptr<CursorImages> cursor_images_;
+  WlPtr<wl_surface, wl_surface_destroy> cursor_surface_;
+  wl_buffer *cursor_buffer_ = nullptr;  // cursor_images_'s
+  int cursor_hot_x_ = 0, cursor_hot_y_ = 0;
+  bool cursor_shown_ = true;
 
   WlPtr<ext_session_lock_v1, ext_session_lock_v1_destroy> lock_;
   LockState lock_state_ = LockState::Off;

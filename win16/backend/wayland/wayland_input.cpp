@@ -47,12 +47,11 @@ void WaylandBackend::seat_capabilities(uint32_t capabilities) {
   };
   static constexpr wl_pointer_listener kPointer = {
       .enter =
-          [](void *data, wl_pointer *pointer, uint32_t serial, wl_surface *surface, wl_fixed_t x, wl_fixed_t y) {
+          [](void *data, wl_pointer *, uint32_t serial, wl_surface *surface, wl_fixed_t x, wl_fixed_t y) {
             auto *self = static_cast<WaylandBackend *>(data);
             self->pointer_view_ = self->view_of(surface);
-            // A saver's screen shows no pointer.
-            if (self->pointer_view_ && !self->pointer_view_->layer_id)
-              wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+            self->pointer_serial_ = serial;
+            self->apply_cursor();
             // Where it is, without a move: coming onto the screen is not
             // the user's doing.
             if (self->pointer_view_) {
@@ -140,6 +139,35 @@ void WaylandBackend::pointer_button(uint32_t serial, uint32_t button, uint32_t s
     return;
   }
   push(e);
+}
+
+void WaylandBackend::set_cursor_image(const CursorImage &image) {
+  if (!cursor_images_) cursor_images_ = std::make_unique<CursorImages>(globals_.shm.get());
+  cursor_buffer_ = cursor_images_->buffer_for(image);
+  cursor_hot_x_ = image.hot_x;
+  cursor_hot_y_ = image.hot_y;
+  apply_cursor();
+}
+
+void WaylandBackend::show_cursor(bool shown) {
+  cursor_shown_ = shown;
+  apply_cursor();
+}
+
+void WaylandBackend::apply_cursor() {
+  if (!pointer_ || !pointer_view_) return;
+  if (!cursor_shown_ || !cursor_buffer_) {
+    wl_pointer_set_cursor(pointer_.get(), pointer_serial_, nullptr, 0, 0);
+  } else {
+    if (!cursor_surface_) cursor_surface_.reset(wl_compositor_create_surface(globals_.compositor.get()));
+    if (!cursor_surface_) return;
+    wl_surface_attach(cursor_surface_.get(), cursor_buffer_, 0, 0);
+    wl_surface_damage_buffer(cursor_surface_.get(), 0, 0, CursorImages::kMaxSide, CursorImages::kMaxSide);
+    wl_surface_commit(cursor_surface_.get());
+    wl_pointer_set_cursor(pointer_.get(), pointer_serial_, cursor_surface_.get(), cursor_hot_x_, cursor_hot_y_);
+  }
+  // At once, whether or not the program takes its messages.
+  wl_display_flush(display_.get());
 }
 
 }  // namespace win16::backend
