@@ -1,8 +1,9 @@
-// The saver on the Wayland back-end, on sway: chosen over Xwayland's X
-// display, full screen on every output and ended by a key; locked through
-// the compositor's session lock, which no other locker gets while it is
-// held and which outlives the saver, until a saver started again takes it
-// over.
+// The program on the Wayland back-end, on sway, chosen over Xwayland's X
+// display. The saver: full screen on every output and ended by a key;
+// locked through the compositor's session lock, which no other locker gets
+// while it is held and which outlives the saver, until a saver started
+// again takes it over. Setup: a shell window of its own, clicked and typed
+// into.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -39,13 +40,13 @@ bool all_of(const test::PngImage &shot, uint32_t colour, int x, int y, int width
   return true;
 }
 
-class WaylandSaverTest : public ::testing::Test {
+class WaylandBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
     sway = test::WaylandSession::start(why);
     if (!sway) GTEST_SKIP() << why;
-    dir = (fs::temp_directory_path() / ("orvanta-wayland-saver-" + std::to_string(getpid()))).string();
+    dir = (fs::temp_directory_path() / ("orvanta-wayland-backend-" + std::to_string(getpid()))).string();
     fs::create_directories(dir + "/prefix/drive_c/WINDOWS");
     fs::permissions(dir + "/prefix", fs::perms::owner_all, fs::perm_options::replace);
   }
@@ -59,9 +60,10 @@ class WaylandSaverTest : public ::testing::Test {
       fs::remove_all(dir);
   }
 
-  // The saver, with Xwayland's DISPLAY set too, as a session has it.
+  // The saver (or with argument "/c" its setup), with Xwayland's DISPLAY
+  // set too, as a session has it.
   void start(const std::string &ini = "", std::vector<std::string> environment = {},
-             const std::vector<int> &inherited = {}) {
+             const std::vector<int> &inherited = {}, const std::string &argument = "/s") {
     if (!ini.empty()) std::ofstream(dir + "/prefix/drive_c/WINDOWS/CONTROL.INI", std::ios::binary) << ini;
     const std::string bin = std::getenv("ORVANTA_BIN") ? std::getenv("ORVANTA_BIN") : ORVANTA_BUILD_DIR "/bin";
     std::vector<std::string> argv = {"env", "WAYLAND_DISPLAY=" + sway->wayland_display(),
@@ -74,7 +76,7 @@ class WaylandSaverTest : public ::testing::Test {
     argv.push_back("LSAN_OPTIONS=suppressions=" ORVANTA_TESTS_DIR "/desktop/lsan.supp");
     argv.insert(argv.end(), environment.begin(), environment.end());
     argv.push_back(bin + "/orvanta");
-    argv.push_back("/s");
+    argv.push_back(argument);
     trace = std::make_unique<test::TraceWatch>(dir + "/trace");
     saver = std::make_unique<test::Program>(argv, inherited);
   }
@@ -120,7 +122,7 @@ class WaylandSaverTest : public ::testing::Test {
   std::unique_ptr<test::Program> saver;
 };
 
-TEST_F(WaylandSaverTest, CoversEveryOutputBlackAndAKeyEndsItWithZero) {
+TEST_F(WaylandBackendTest, CoversEveryOutputBlackAndAKeyEndsItWithZero) {
   ASSERT_TRUE(sway->create_output());
   const std::vector<test::WaylandOutput> outputs = sway->outputs();
   ASSERT_EQ(outputs.size(), 2u);
@@ -143,7 +145,7 @@ TEST_F(WaylandSaverTest, CoversEveryOutputBlackAndAKeyEndsItWithZero) {
   EXPECT_TRUE(desktop(shot_until("after", desktop))) << "the desktop did not come back";
 }
 
-TEST_F(WaylandSaverTest, LockedItKeepsOtherLockersOutNeverShowsTheDesktopAndThePasswordUnlocks) {
+TEST_F(WaylandBackendTest, LockedItKeepsOtherLockersOutNeverShowsTheDesktopAndThePasswordUnlocks) {
   start(kLockedIni);
   ASSERT_TRUE(locked()) << "the session was not locked";
   EXPECT_FALSE(sway->can_lock()) << "another locker locked the session the saver holds";
@@ -161,7 +163,7 @@ TEST_F(WaylandSaverTest, LockedItKeepsOtherLockersOutNeverShowsTheDesktopAndTheP
   EXPECT_TRUE(sway->can_lock()) << "the session is still locked after the password";
 }
 
-TEST_F(WaylandSaverTest, KilledWhileLockedItLeavesTheSessionCoveredForTheNextSaverToLockAgain) {
+TEST_F(WaylandBackendTest, KilledWhileLockedItLeavesTheSessionCoveredForTheNextSaverToLockAgain) {
   start(kLockedIni);
   ASSERT_TRUE(locked());
   ASSERT_EQ(kill(saver->pid(), SIGKILL), 0);
@@ -183,7 +185,7 @@ TEST_F(WaylandSaverTest, KilledWhileLockedItLeavesTheSessionCoveredForTheNextSav
   EXPECT_TRUE(sway->can_lock()) << "the session is still locked after the password";
 }
 
-TEST_F(WaylandSaverTest, WhereAnotherLockerHoldsTheSessionTheScreenSaysItIsNotLocked) {
+TEST_F(WaylandBackendTest, WhereAnotherLockerHoldsTheSessionTheScreenSaysItIsNotLocked) {
   ASSERT_TRUE(sway->hold_lock());
   start(kLockedIni);
   const auto refused = trace->wait_for("lock refused", 1, {}, seconds(10));
@@ -192,7 +194,7 @@ TEST_F(WaylandSaverTest, WhereAnotherLockerHoldsTheSessionTheScreenSaysItIsNotLo
   EXPECT_FALSE(saver->wait(milliseconds(300))) << "the saver ended when the lock was refused";
 }
 
-TEST_F(WaylandSaverTest, TheSleepLockIsLetGoOnlyOnceTheCompositorSaysTheSessionIsLocked) {
+TEST_F(WaylandBackendTest, TheSleepLockIsLetGoOnlyOnceTheCompositorSaysTheSessionIsLocked) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   start(kLockedIni, {"XSS_SLEEP_LOCK_FD=" + std::to_string(fds[1])}, {fds[1]});
@@ -213,6 +215,47 @@ TEST_F(WaylandSaverTest, TheSleepLockIsLetGoOnlyOnceTheCompositorSaysTheSessionI
   ASSERT_NE(held, std::string::npos) << "let go before the compositor locked the session\n" << text;
   EXPECT_LT(held, covered) << text;
   unlock();
+}
+
+TEST_F(WaylandBackendTest, SetupIsAWindowOfItsOwnThatAClickAndAKeyTickAndOkSaves) {
+  start("", {}, {}, "/c");
+  std::optional<test::WaylandRect> at;
+  for (auto deadline = steady_clock::now() + seconds(10); !at && steady_clock::now() < deadline;) {
+    at = sway->window_rect("orvanta");
+    if (!at) std::this_thread::sleep_for(milliseconds(50));
+  }
+  ASSERT_TRUE(at) << "no setup window\n" << sway->swaymsg({"-t", "get_tree"}).value_or("");
+  ASSERT_TRUE(trace->wait_for("show", 1, {"caption=\"Orvanta Setup\""}, seconds(5)));
+  // Where the dialog's controls are, in its own pixels (as on X11): the
+  // Mute box, the Shuffle box, OK.
+  const int mute_x = at->x + 309, mute_y = at->y + 215, shuffle_y = at->y + 241;
+  const test::PngImage before = shot_until("before", [&](const test::PngImage &s) {
+    return s.width > mute_x + 12 && s.at(mute_x + 6, mute_y + 6) != kDesktop;
+  });
+  auto changed = [&](const test::PngImage &s, int x, int y) {
+    for (int row = y; row < y + 12; ++row)
+      for (int column = x; column < x + 12; ++column)
+        if (s.at(column, row) != before.at(column, row)) return true;
+    return false;
+  };
+  ASSERT_TRUE(sway->click(at->x + 314, at->y + 220));
+  EXPECT_TRUE(
+      changed(shot_until("mute", [&](const test::PngImage &s) { return changed(s, mute_x, mute_y); }), mute_x, mute_y))
+      << "a click did not tick Mute";
+  ASSERT_TRUE(sway->chord("alt", "f"));
+  EXPECT_TRUE(changed(shot_until("shuffle", [&](const test::PngImage &s) { return changed(s, mute_x, shuffle_y); }),
+                      mute_x, shuffle_y))
+      << "Alt+F did not tick Shuffle";
+  ASSERT_TRUE(sway->click(at->x + 330, at->y + 53));
+  const auto code = saver->wait(seconds(10));
+  ASSERT_TRUE(code) << "OK did not end the setup";
+  EXPECT_EQ(*code, 1);
+  EXPECT_TRUE(trace->wait_for("dialog end", 1, {"id=2003", "result=1"}, seconds(1)))
+      << "the dialog did not end with OK";
+  std::ifstream in(dir + "/prefix/drive_c/WINDOWS/CONTROL.INI", std::ios::binary);
+  const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(ini.find("Mute=1\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Shuffle=1\r\n"), std::string::npos) << ini;
 }
 
 }  // namespace
