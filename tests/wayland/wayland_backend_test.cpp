@@ -163,6 +163,85 @@ TEST_F(WaylandBackendTest, LockedItKeepsOtherLockersOutNeverShowsTheDesktopAndTh
   EXPECT_TRUE(sway->can_lock()) << "the session is still locked after the password";
 }
 
+TEST_F(WaylandBackendTest, AnOutputThatComesWhileTheSaverRunsIsCoveredToo) {
+  start();
+  ASSERT_EQ(desktop_pixels(shot_until_black("one")), 0);
+  ASSERT_TRUE(sway->create_output());
+  ASSERT_EQ(sway->outputs().size(), 2u);
+  const test::PngImage shot = shot_until_black("two");
+  EXPECT_EQ(desktop_pixels(shot), 0) << "the new output shows the desktop";
+  ASSERT_TRUE(sway->key("space"));
+  ASSERT_TRUE(saver->wait(seconds(10))) << "the saver did not end after a key";
+}
+
+TEST_F(WaylandBackendTest, LockedOnTwoOutputsBothAreCoveredAndThePromptIsWholeOnTheFirst) {
+  ASSERT_TRUE(sway->create_output());
+  const std::vector<test::WaylandOutput> outputs = sway->outputs();
+  ASSERT_EQ(outputs.size(), 2u);
+  start(kLockedIni);
+  ASSERT_TRUE(locked());
+  EXPECT_EQ(desktop_pixels(shot_until_black("locked")), 0);
+  ASSERT_TRUE(sway->key("space"));
+  ASSERT_TRUE(prompt_shown(1));
+  // The prompt is all that is not black: its box lies on the first output.
+  auto box = [](const test::PngImage &s) {
+    test::WaylandRect r{s.width, s.height, 0, 0};
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        if (s.at(x, y) != 0) {
+          r.x = std::min(r.x, x), r.y = std::min(r.y, y);
+          r.width = std::max(r.width, x + 1), r.height = std::max(r.height, y + 1);
+        }
+    return r;  // width and height: the right and bottom edges
+  };
+  const test::PngImage shot = shot_until("prompt", [&](const test::PngImage &s) { return box(s).width > 0; });
+  const test::WaylandRect drawn = box(shot);
+  ASSERT_GT(drawn.width, 0) << "no prompt on the screen";
+  EXPECT_EQ(desktop_pixels(shot), 0) << "the desktop shows with the prompt";
+  EXPECT_LE(drawn.width, outputs[0].width) << "the prompt reaches onto the second output";
+  EXPECT_LE(drawn.height, outputs[0].height) << "the prompt is cut off at the bottom";
+  EXPECT_GT(drawn.width - drawn.x, 100) << "the prompt is not whole";
+  ASSERT_TRUE(sway->type("abc"));
+  ASSERT_TRUE(sway->key("Return"));
+  const auto code = saver->wait(seconds(10));
+  ASSERT_TRUE(code) << "the saver did not end after the password";
+  EXPECT_EQ(*code, 0);
+}
+
+TEST_F(WaylandBackendTest, ANoteLeftAtThePromptIsOnTheMessageBoardAfterTheUnlock) {
+  start(kLockedIni);
+  ASSERT_TRUE(locked());
+  // Keys go where the focus is when they arrive, so each dialog is waited
+  // for until it shows.
+  ASSERT_TRUE(sway->key("space"));
+  ASSERT_TRUE(prompt_shown(1));
+  ASSERT_TRUE(sway->chord("alt", "l"));
+  ASSERT_TRUE(prompt_shown(2)) << "no message dialog";
+  ASSERT_TRUE(sway->type("Ann"));
+  ASSERT_TRUE(sway->key("Tab"));
+  ASSERT_TRUE(sway->type("back at 3"));
+  ASSERT_TRUE(sway->key("Tab"));
+  ASSERT_TRUE(sway->key("Return"));
+  ASSERT_TRUE(trace->wait_for("dialog end", 1, {"id=105", "result=1"})) << "the message was not left";
+  ASSERT_TRUE(trace->wait_for("dialog end", 1, {"id=2001", "result=2"})) << "the prompt did not close";
+  ASSERT_TRUE(sway->key("space"));
+  ASSERT_TRUE(prompt_shown(3)) << "no second prompt";
+  ASSERT_TRUE(sway->type("abc"));
+  ASSERT_TRUE(sway->key("Return"));
+  ASSERT_TRUE(trace->wait_for("show", 1, {"caption=\"Orvanta: While you were out...\""})) << "no message board";
+  const test::PngImage board = shot_until("board", [](const test::PngImage &s) {
+    for (int y = 0; y < s.height; y += 4)
+      for (int x = 0; x < s.width; x += 4)
+        if (s.at(x, y) != 0 && s.at(x, y) != kDesktop) return true;
+    return false;
+  });
+  EXPECT_FALSE(all_of(board, 0, 0, 0, board.width, board.height)) << "the message board is not on the screen";
+  ASSERT_TRUE(sway->key("Return"));
+  const auto code = saver->wait(seconds(10));
+  ASSERT_TRUE(code) << "the saver did not end after the board";
+  EXPECT_EQ(*code, 0);
+}
+
 TEST_F(WaylandBackendTest, KilledWhileLockedItLeavesTheSessionCoveredForTheNextSaverToLockAgain) {
   start(kLockedIni);
   ASSERT_TRUE(locked());

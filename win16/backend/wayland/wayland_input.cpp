@@ -41,7 +41,8 @@ void WaylandBackend::seat_capabilities(uint32_t capabilities) {
       .modifiers =
           [](void *data, wl_keyboard *, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
              uint32_t group) {
-            static_cast<WaylandBackend *>(data)->keys_.set_modifiers(depressed, latched, locked, group);
+            auto *self = static_cast<WaylandBackend *>(data);
+            for (const InputEvent &e : self->keys_.set_modifiers(depressed, latched, locked, group)) self->push(e);
           },
       .repeat_info = [](void *, wl_keyboard *, int32_t, int32_t) {},
   };
