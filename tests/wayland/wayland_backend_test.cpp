@@ -208,6 +208,25 @@ TEST_F(WaylandBackendTest, LockedOnTwoOutputsBothAreCoveredAndThePromptIsWholeOn
   EXPECT_EQ(*code, 0);
 }
 
+// The compositor leaves a held key's repeat to the client: held, a key
+// types again and again at the rate it names (sway: after 600 ms, 25 a
+// second), and Backspace held clears what was typed.
+TEST_F(WaylandBackendTest, AKeyHeldAtThePromptRepeats) {
+  start(kLockedIni);
+  ASSERT_TRUE(locked());
+  ASSERT_TRUE(sway->key("space"));
+  ASSERT_TRUE(prompt_shown(1));
+  ASSERT_TRUE(sway->type("ab"));
+  ASSERT_TRUE(sway->hold_key("c", milliseconds(1000)));
+  // Without the repeat this would be "ababc": wrong.
+  ASSERT_TRUE(sway->hold_key("BackSpace", milliseconds(1500)));
+  ASSERT_TRUE(sway->type("abc"));
+  ASSERT_TRUE(sway->key("Return"));
+  const auto code = saver->wait(seconds(10));
+  ASSERT_TRUE(code) << "the password typed after the held keys did not unlock";
+  EXPECT_EQ(*code, 0);
+}
+
 TEST_F(WaylandBackendTest, ANoteLeftAtThePromptIsOnTheMessageBoardAfterTheUnlock) {
   start(kLockedIni);
   ASSERT_TRUE(locked());
@@ -288,6 +307,8 @@ TEST_F(WaylandBackendTest, TheSleepLockIsLetGoOnlyOnceTheCompositorSaysTheSessio
   }
   close(fds[0]);
   ASSERT_TRUE(released) << "the sleep lock was never let go";
+  // The trace tells of it just after.
+  ASSERT_TRUE(trace->wait_for("screen covered"));
   const std::string text = trace->text();
   const auto held = text.find("session lock detail=\"locked\""), covered = text.find("screen covered");
   ASSERT_NE(covered, std::string::npos) << text;

@@ -205,6 +205,10 @@ bool WaylandSession::type(const std::string &text) { return run({"wtype", "--", 
 
 bool WaylandSession::key(const std::string &name) { return run({"wtype", "-k", name}) == 0; }
 
+bool WaylandSession::hold_key(const std::string &name, milliseconds held) {
+  return run({"wtype", "-P", name, "-s", std::to_string(held.count()), "-p", name}) == 0;
+}
+
 bool WaylandSession::chord(const std::string &modifier, const std::string &name) {
   return run({"wtype", "-M", modifier, "-k", name, "-m", modifier}) == 0;
 }

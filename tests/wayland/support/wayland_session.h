@@ -54,6 +54,8 @@ class WaylandSession {
   // xkb name (Return, space, Escape...).
   bool type(const std::string &text);
   bool key(const std::string &name);
+  // A key held down for so long, then let go.
+  bool hold_key(const std::string &name, std::chrono::milliseconds held);
   // A key with a modifier held (alt, ctrl, shift).
   bool chord(const std::string &modifier, const std::string &name);
   // Whether a locker gets the session locked now: swaylock, given up to

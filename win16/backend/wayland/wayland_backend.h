@@ -23,6 +23,7 @@
 
 #include "backend/backend.h"
 #include "backend/wayland/cursor_images.h"
+#include "backend/wayland/monotonic_time.h"
 #include "backend/wayland/shm_buffers.h"
 #include "backend/wayland/wayland_keyboard.h"
 #include "backend/wayland/wl_ptr.h"
@@ -125,7 +126,12 @@ class WaylandBackend final : public Backend,
     bool enabled = true;
     bool configured = false;
     bool fresh = true;          // to be shown whole
+    bool shown = false;         // the compositor has shown a picture of it
     std::vector<Area> pending;  // changed, not yet shown (the layer's pixels)
+    // The pointer is over no surface once its surface is gone.
+    ~View() {
+      if (backend && backend->pointer_view_ == this) backend->pointer_view_ = nullptr;
+    }
   };
 
   enum class LockState {
@@ -161,6 +167,10 @@ class WaylandBackend final : public Backend,
   View *view_of(wl_surface *surface);
   void pointer_moved(wl_fixed_t x, wl_fixed_t y);
   void pointer_button(uint32_t serial, uint32_t button, uint32_t state);
+  // A key held: the compositor leaves its repeat to the client, at the
+  // rate it names.
+  void key_event(uint32_t evdev, bool down);
+  void repeat_keys();
   // The pointer shows the layer's cursor, or none, over the back-end's
   // surfaces; done again at each entry, as the compositor asks.
   void apply_cursor();
@@ -184,7 +194,9 @@ class WaylandBackend final : public Backend,
   void lock_answered(bool locked);
 
   Host *host_ = nullptr;
-  uint64_t start_ns_ = 0;
+  MonotonicTime host_time_;
+  DesktopClock clock_{host_time_};
+  uint64_t start_ms_ = 0;
   uint64_t last_read_ms_ = UINT64_MAX;
   int wake_fd_ = -1;
   std::deque<InputEvent> events_;
@@ -202,6 +214,10 @@ class WaylandBackend final : public Backend,
   WlPtr<wl_keyboard, wl_keyboard_destroy> keyboard_;
   WlPtr<wl_pointer, wl_pointer_destroy> pointer_;
   WaylandKeyboard keys_;
+  int repeat_rate_ = 25;     // strokes a second; 0: none
+  int repeat_delay_ = 600;   // ms before the first
+  uint32_t repeat_key_ = 0;  // the evdev code of the key repeating, 0 for none
+  uint64_t repeat_due_ = 0;
   View *pointer_view_ = nullptr;
   std::pair<int, int> pointer_at_{0, 0};
   uint32_t pointer_serial_ = 0;  // of the pointer's last entry

@@ -3,6 +3,8 @@
 #include <linux/input-event-codes.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "backend/wayland/wayland_backend.h"
 
 namespace win16::backend {
@@ -36,7 +38,7 @@ void WaylandBackend::seat_capabilities(uint32_t capabilities) {
       .key =
           [](void *data, wl_keyboard *, uint32_t, uint32_t, uint32_t key, uint32_t state) {
             auto *self = static_cast<WaylandBackend *>(data);
-            for (const InputEvent &e : self->keys_.key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED)) self->push(e);
+            self->key_event(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
           },
       .modifiers =
           [](void *data, wl_keyboard *, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
@@ -44,7 +46,12 @@ void WaylandBackend::seat_capabilities(uint32_t capabilities) {
             auto *self = static_cast<WaylandBackend *>(data);
             for (const InputEvent &e : self->keys_.set_modifiers(depressed, latched, locked, group)) self->push(e);
           },
-      .repeat_info = [](void *, wl_keyboard *, int32_t, int32_t) {},
+      .repeat_info =
+          [](void *data, wl_keyboard *, int32_t rate, int32_t delay) {
+            auto *self = static_cast<WaylandBackend *>(data);
+            self->repeat_rate_ = std::clamp(rate, 0, 1000);
+            self->repeat_delay_ = std::clamp(delay, 0, 10000);
+          },
   };
   static constexpr wl_pointer_listener kPointer = {
       .enter =
@@ -88,6 +95,25 @@ void WaylandBackend::seat_capabilities(uint32_t capabilities) {
     pointer_.reset();
     pointer_view_ = nullptr;
   }
+}
+
+void WaylandBackend::key_event(uint32_t evdev, bool down) {
+  for (const InputEvent &e : keys_.key(evdev, down)) push(e);
+  if (down && repeat_rate_ > 0 && keys_.repeats(evdev)) {
+    repeat_key_ = evdev;
+    repeat_due_ = now_ms() + static_cast<uint64_t>(repeat_delay_);
+  } else if (!down && evdev == repeat_key_) {
+    repeat_key_ = 0;
+  }
+}
+
+void WaylandBackend::repeat_keys() {
+  if (!repeat_key_) return;
+  const uint64_t now = now_ms();
+  if (now < repeat_due_) return;
+  for (const InputEvent &e : keys_.key(repeat_key_, true)) push(e);
+  // One stroke for each wait that came late, never a burst.
+  repeat_due_ = std::max(repeat_due_ + 1000u / static_cast<unsigned>(repeat_rate_), now + 1);
 }
 
 WaylandBackend::View *WaylandBackend::view_of(wl_surface *surface) {

@@ -136,6 +136,10 @@ bool WaylandKeyboard::set_keymap_text(const char *text, size_t size) {
   return true;
 }
 
+bool WaylandKeyboard::repeats(uint32_t evdev) const {
+  return keymap_ && xkb_keymap_key_repeats(keymap_.get(), evdev + kXkbOffset) == 1;
+}
+
 std::vector<InputEvent> WaylandKeyboard::set_modifiers(uint32_t depressed, uint32_t latched, uint32_t locked,
                                                        uint32_t group) {
   std::vector<InputEvent> out;

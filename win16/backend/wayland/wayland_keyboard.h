@@ -35,6 +35,9 @@ class WaylandKeyboard {
   // An evdev key code pressed or let go: the events it makes.
   std::vector<InputEvent> key(uint32_t evdev, bool down);
   bool ready() const { return state_ != nullptr; }
+  // Whether the keymap has the key repeat while held (letters do, Shift
+  // does not).
+  bool repeats(uint32_t evdev) const;
 
  private:
   struct Modifier {
