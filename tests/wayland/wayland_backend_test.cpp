@@ -387,4 +387,48 @@ TEST_F(WaylandBackendTest, SetupsPasswordDialogKeepsSetupInertUntilItCloses) {
   EXPECT_EQ(*code, 1);
 }
 
+// A popup menu gets no shell window of its own, which would take the
+// keyboard from the dialog: the system menu of setup's password dialog is
+// drawn into the dialog's window, and the keys still reach it.
+TEST_F(WaylandBackendTest, ADialogsSystemMenuIsDrawnInsideItsWindowAndKeepsTheKeyboard) {
+  start("", {}, {}, "/c");
+  std::optional<test::WaylandRect> setup;
+  for (auto deadline = steady_clock::now() + seconds(10); !setup && steady_clock::now() < deadline;) {
+    setup = sway->window_rect("Orvanta Setup");
+    if (!setup) std::this_thread::sleep_for(milliseconds(50));
+  }
+  ASSERT_TRUE(setup) << "no setup window";
+  ASSERT_TRUE(sway->click(setup->x + 41, setup->y + 370));
+  ASSERT_TRUE(sway->click(setup->x + 268, setup->y + 370));
+  std::optional<test::WaylandRect> at;
+  for (auto deadline = steady_clock::now() + seconds(10); !at && steady_clock::now() < deadline;) {
+    at = sway->window_rect("Change Password");
+    if (!at) std::this_thread::sleep_for(milliseconds(50));
+  }
+  ASSERT_TRUE(at) << "no password dialog";
+  // Below the caption's left box, where the menu opens.
+  const test::WaylandRect menu{at->x + 4, at->y + 26, 80, 40};
+  auto same_as = [&](const test::PngImage &a, const test::PngImage &b) {
+    for (int y = menu.y; y < menu.y + menu.height; ++y)
+      for (int x = menu.x; x < menu.x + menu.width; ++x)
+        if (a.at(x, y) != b.at(x, y)) return false;
+    return true;
+  };
+  // Shown once its caption is: the active caption's navy.
+  const test::PngImage before = shot_until("before", [&](const test::PngImage &s) {
+    return s.width > menu.x + menu.width && s.at(at->x + 32, at->y + 11) == 0x000080;
+  });
+  ASSERT_TRUE(sway->chord("alt", "space"));
+  const test::PngImage open = shot_until("open", [&](const test::PngImage &s) { return !same_as(s, before); });
+  EXPECT_FALSE(same_as(open, before)) << "no system menu in the dialog's window";
+  const auto now = sway->window_rect("Change Password");
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->width, at->width) << "the window changed size for the menu";
+  ASSERT_TRUE(sway->key("Escape"));
+  const test::PngImage closed = shot_until("closed", [&](const test::PngImage &s) { return same_as(s, before); });
+  EXPECT_TRUE(same_as(closed, before)) << "Escape did not close the menu";
+  ASSERT_TRUE(sway->key("Escape"));
+  ASSERT_TRUE(trace->wait_for("dialog end", 1, {}, seconds(5))) << "a second Escape did not close the dialog";
+}
+
 }  // namespace

@@ -133,6 +133,8 @@ bool WaylandKeyboard::set_keymap_text(const char *text, size_t size) {
   if (!state) return false;
   keymap_ = std::move(keymap);
   state_ = std::move(state);
+  // The real modifiers are numbered alike in every keymap.
+  xkb_state_update_mask(state_.get(), depressed_, latched_, locked_, 0, 0, group_);
   return true;
 }
 
@@ -143,6 +145,7 @@ bool WaylandKeyboard::repeats(uint32_t evdev) const {
 std::vector<InputEvent> WaylandKeyboard::set_modifiers(uint32_t depressed, uint32_t latched, uint32_t locked,
                                                        uint32_t group) {
   std::vector<InputEvent> out;
+  depressed_ = depressed, latched_ = latched, locked_ = locked, group_ = group;
   if (!state_) return out;
   xkb_state_update_mask(state_.get(), depressed, latched, locked, 0, 0, group);
   for (Modifier &m : modifiers_) {

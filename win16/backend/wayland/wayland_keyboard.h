@@ -51,6 +51,10 @@ class WaylandKeyboard {
   WlPtr<xkb_context, xkb_context_unref> context_;
   WlPtr<xkb_keymap, xkb_keymap_unref> keymap_;
   WlPtr<xkb_state, xkb_state_unref> state_;
+  // The modifiers last said, which hold on in a keymap that replaces the
+  // one they were said for (a virtual keyboard sends a new keymap for the
+  // keys it is about to type).
+  uint32_t depressed_ = 0, latched_ = 0, locked_ = 0, group_ = 0;
   Modifier modifiers_[3] = {
       {XKB_MOD_NAME_SHIFT, 0x10, 0x2A}, {XKB_MOD_NAME_CTRL, 0x11, 0x1D}, {XKB_MOD_NAME_ALT, 0x12, 0x38}};
 };

@@ -131,6 +131,16 @@ TEST(WaylandKeyboardTest, AModifierHeldWithoutItsKeyComesAsItsKeysStroke) {
   ASSERT_EQ(held.size(), 2u) << "both let go";
   EXPECT_EQ(held[0].type, InputEvent::Type::KeyUp);
   EXPECT_EQ(held[1].type, InputEvent::Type::KeyUp);
+  // A new keymap, as a virtual keyboard sends before the keys it types:
+  // the modifiers said before hold on in it.
+  const uint32_t ctrl = mask_of(us, XKB_MOD_NAME_CTRL);
+  ASSERT_EQ(keys.set_modifiers(shift, 0, 0, 0).size(), 1u);
+  ASSERT_TRUE(keys.set_keymap_text(us.data(), us.size() + 1));
+  EXPECT_EQ(keys.key(KEY_A, true).at(0).ch, 'A') << "Shift held across a new keymap";
+  ASSERT_EQ(keys.set_modifiers(ctrl, 0, 0, 0).size(), 2u) << "Shift let go, Ctrl held";
+  ASSERT_TRUE(keys.set_keymap_text(us.data(), us.size() + 1));
+  EXPECT_EQ(keys.key(KEY_C, true).at(0).ch, 0) << "Ctrl held across a new keymap";
+  ASSERT_EQ(keys.set_modifiers(0, 0, 0, 0).size(), 1u);
   // A real Alt key: its own strokes, and nothing from the modifiers.
   ASSERT_EQ(keys.key(KEY_LEFTALT, true).size(), 1u);
   EXPECT_TRUE(keys.set_modifiers(alt, 0, 0, 0).empty());
