@@ -174,6 +174,18 @@ TEST_F(WaylandBackendTest, AnOutputThatComesWhileTheSaverRunsIsCoveredToo) {
   ASSERT_TRUE(saver->wait(seconds(10))) << "the saver did not end after a key";
 }
 
+TEST_F(WaylandBackendTest, AnOutputThatComesWhileLockedGetsALockSurfaceOfItsOwn) {
+  start(kLockedIni);
+  ASSERT_TRUE(locked());
+  ASSERT_TRUE(trace->wait_for("output shown", 1, {"detail=\"1280x720+0+0, locked\""}));
+  ASSERT_TRUE(sway->create_output());
+  const auto second = trace->wait_for("output shown", 2);
+  ASSERT_TRUE(second) << "the new output got no lock surface";
+  EXPECT_NE(second->find(", locked"), std::string::npos) << *second;
+  EXPECT_EQ(desktop_pixels(shot_until_black("two")), 0) << "the desktop shows on the new output";
+  unlock();
+}
+
 TEST_F(WaylandBackendTest, LockedOnTwoOutputsBothAreCoveredAndThePromptIsWholeOnTheFirst) {
   ASSERT_TRUE(sway->create_output());
   const std::vector<test::WaylandOutput> outputs = sway->outputs();
