@@ -163,6 +163,18 @@ TEST_F(WaylandBackendTest, LockedItKeepsOtherLockersOutNeverShowsTheDesktopAndTh
   EXPECT_TRUE(sway->can_lock()) << "the session is still locked after the password";
 }
 
+TEST_F(WaylandBackendTest, ItCoversAWindowOpenBeforeItAndTakesTheKeys) {
+  ASSERT_TRUE(sway->open_awake_window());
+  start();
+  EXPECT_EQ(desktop_pixels(shot_until_black("saver")), 0);
+  const test::PngImage shot = sway->screenshot(dir + "/covered.png");
+  EXPECT_TRUE(all_of(shot, 0, 0, 0, shot.width, shot.height)) << "the window shows through the saver";
+  ASSERT_TRUE(sway->key("space"));
+  const auto code = saver->wait(seconds(10));
+  ASSERT_TRUE(code) << "the key went to the window under the saver";
+  EXPECT_EQ(*code, 0);
+}
+
 TEST_F(WaylandBackendTest, AnOutputThatComesWhileTheSaverRunsIsCoveredToo) {
   start();
   ASSERT_EQ(desktop_pixels(shot_until_black("one")), 0);
@@ -293,6 +305,18 @@ TEST_F(WaylandBackendTest, KilledWhileLockedItLeavesTheSessionCoveredForTheNextS
   EXPECT_EQ(desktop_pixels(shot_until_black("again")), 0) << "the desktop shows under the second saver";
   unlock();
   EXPECT_TRUE(sway->can_lock()) << "the session is still locked after the password";
+}
+
+TEST_F(WaylandBackendTest, WhenTheCompositorGoesTheSaverEndsAndSaysWhy) {
+  start(kLockedIni);
+  ASSERT_TRUE(locked());
+  sway->end_compositor();
+  const auto code = saver->wait(seconds(10));
+  ASSERT_TRUE(code) << "the saver runs on without a compositor";
+  EXPECT_EQ(*code, 1);
+  const auto lost = trace->wait_for("display lost", 1, {}, seconds(1));
+  ASSERT_TRUE(lost) << "the trace does not say why";
+  EXPECT_NE(lost->find("the session stays locked"), std::string::npos) << *lost;
 }
 
 TEST_F(WaylandBackendTest, WhereAnotherLockerHoldsTheSessionTheScreenSaysItIsNotLocked) {

@@ -153,6 +153,14 @@ WaylandSession::~WaylandSession() {
   fs::remove_all(runtime_, error);
 }
 
+void WaylandSession::end_compositor() {
+  pointer_.reset();
+  awake_.reset();
+  lock_.reset();
+  keyboard_.reset();
+  sway_.reset();
+}
+
 std::string WaylandSession::log() const { return read_all(runtime_ + "/sway.log"); }
 
 std::optional<int> WaylandSession::run(const std::vector<std::string> &argv, std::string *output,
