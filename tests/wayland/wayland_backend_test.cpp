@@ -198,6 +198,19 @@ TEST_F(WaylandBackendTest, AnOutputThatComesWhileLockedGetsALockSurfaceOfItsOwn)
   unlock();
 }
 
+TEST_F(WaylandBackendTest, AnOutputThatGoesWhileLockedLeavesTheRestLockedAndThePasswordStillUnlocks) {
+  ASSERT_TRUE(sway->create_output());
+  ASSERT_EQ(sway->outputs().size(), 2u);
+  start(kLockedIni);
+  ASSERT_TRUE(locked());
+  ASSERT_TRUE(trace->wait_for("output shown", 2));
+  ASSERT_TRUE(sway->swaymsg({"output", "HEADLESS-2", "unplug"})) << "sway did not unplug the output";
+  ASSERT_EQ(sway->outputs().size(), 1u);
+  EXPECT_EQ(desktop_pixels(shot_until_black("one")), 0) << "the desktop shows on the output left";
+  EXPECT_FALSE(sway->can_lock()) << "the session is no longer locked";
+  unlock();
+}
+
 TEST_F(WaylandBackendTest, LockedOnTwoOutputsBothAreCoveredAndThePromptIsWholeOnTheFirst) {
   ASSERT_TRUE(sway->create_output());
   const std::vector<test::WaylandOutput> outputs = sway->outputs();
