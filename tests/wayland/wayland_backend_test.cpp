@@ -104,6 +104,22 @@ class WaylandBackendTest : public ::testing::Test {
     });
   }
 
+  // Where sway shows the window titled title, once a screenshot shows it
+  // drawn there (its middle no longer the desktop), for up to 10 s.
+  std::optional<test::WaylandRect> shown_window(const std::string &title) {
+    const auto deadline = steady_clock::now() + seconds(10);
+    while (steady_clock::now() < deadline) {
+      const std::optional<test::WaylandRect> at = sway->window_rect(title);
+      if (at) {
+        const test::PngImage shot = sway->screenshot(dir + "/window.png");
+        const int x = at->x + at->width / 2, y = at->y + at->height / 2;
+        if (x < shot.width && y < shot.height && shot.at(x, y) != kDesktop) return at;
+      }
+      std::this_thread::sleep_for(milliseconds(50));
+    }
+    return std::nullopt;
+  }
+
   bool locked() { return trace->wait_for("lock held", 1, {}, seconds(10)).has_value(); }
   bool prompt_shown(int nth) { return trace->wait_for("show", nth, {"class=\"#32770\""}, seconds(10)).has_value(); }
   void unlock() {
@@ -368,11 +384,7 @@ TEST_F(WaylandBackendTest, TheSleepLockIsLetGoOnlyOnceTheCompositorSaysTheSessio
 
 TEST_F(WaylandBackendTest, SetupIsAWindowOfItsOwnThatAClickAndAKeyTickAndOkSaves) {
   start("", {}, {}, "/c");
-  std::optional<test::WaylandRect> at;
-  for (auto deadline = steady_clock::now() + seconds(10); !at && steady_clock::now() < deadline;) {
-    at = sway->window_rect("Orvanta Setup");
-    if (!at) std::this_thread::sleep_for(milliseconds(50));
-  }
+  const std::optional<test::WaylandRect> at = shown_window("Orvanta Setup");
   ASSERT_TRUE(at) << "no setup window\n" << sway->swaymsg({"-t", "get_tree"}).value_or("");
   ASSERT_TRUE(trace->wait_for("show", 1, {"caption=\"Orvanta Setup\""}, seconds(5)));
   // Where the dialog's controls are, in its own pixels (as on X11): the
@@ -411,11 +423,7 @@ TEST_F(WaylandBackendTest, SetupIsAWindowOfItsOwnThatAClickAndAKeyTickAndOkSaves
 // setup's OK does nothing until the dialog is gone.
 TEST_F(WaylandBackendTest, SetupsPasswordDialogKeepsSetupInertUntilItCloses) {
   start("", {}, {}, "/c");
-  std::optional<test::WaylandRect> at;
-  for (auto deadline = steady_clock::now() + seconds(10); !at && steady_clock::now() < deadline;) {
-    at = sway->window_rect("Orvanta Setup");
-    if (!at) std::this_thread::sleep_for(milliseconds(50));
-  }
+  const std::optional<test::WaylandRect> at = shown_window("Orvanta Setup");
   ASSERT_TRUE(at) << "no setup window";
   ASSERT_TRUE(trace->wait_for("show", 1, {"caption=\"Orvanta Setup\""}, seconds(5)));
   // Password Protected, then Set Password..., in the dialog's own pixels.
@@ -441,19 +449,11 @@ TEST_F(WaylandBackendTest, SetupsPasswordDialogKeepsSetupInertUntilItCloses) {
 // drawn into the dialog's window, and the keys still reach it.
 TEST_F(WaylandBackendTest, ADialogsSystemMenuIsDrawnInsideItsWindowAndKeepsTheKeyboard) {
   start("", {}, {}, "/c");
-  std::optional<test::WaylandRect> setup;
-  for (auto deadline = steady_clock::now() + seconds(10); !setup && steady_clock::now() < deadline;) {
-    setup = sway->window_rect("Orvanta Setup");
-    if (!setup) std::this_thread::sleep_for(milliseconds(50));
-  }
+  const std::optional<test::WaylandRect> setup = shown_window("Orvanta Setup");
   ASSERT_TRUE(setup) << "no setup window";
   ASSERT_TRUE(sway->click(setup->x + 41, setup->y + 370));
   ASSERT_TRUE(sway->click(setup->x + 268, setup->y + 370));
-  std::optional<test::WaylandRect> at;
-  for (auto deadline = steady_clock::now() + seconds(10); !at && steady_clock::now() < deadline;) {
-    at = sway->window_rect("Change Password");
-    if (!at) std::this_thread::sleep_for(milliseconds(50));
-  }
+  const std::optional<test::WaylandRect> at = shown_window("Change Password");
   ASSERT_TRUE(at) << "no password dialog";
   // Below the caption's left box, where the menu opens.
   const test::WaylandRect menu{at->x + 4, at->y + 26, 80, 40};
