@@ -48,7 +48,6 @@ bool WaylandBackend::connect() {
   if (wl_display_roundtrip(display_.get()) < 0 || !globals_.enough()) return false;
   xdg_wm_base_add_listener(globals_.wm_base.get(), &kWmBase, this);
   if (wl_display_roundtrip(display_.get()) < 0 || wl_display_roundtrip(display_.get()) < 0) return false;
-  outputs_changed_ = false;
   return true;
 }
 
@@ -94,7 +93,6 @@ void WaylandBackend::global_removed(void *data, wl_registry *, uint32_t name) {
   // Its views go at the next present; none is drawn meanwhile.
   for (auto &v : self->screen_views_)
     if (v->output == name) v->configured = false;
-  self->outputs_changed_ = true;
   self->push({InputEvent::Type::DisplaysChanged});
 }
 

@@ -209,7 +209,6 @@ class WaylandBackend final : public Backend,
   WlPtr<wl_registry, wl_registry_destroy> registry_;
   WaylandGlobals globals_;
   std::vector<std::unique_ptr<Output>> outputs_;
-  bool outputs_changed_ = false;
 
   WlPtr<wl_keyboard, wl_keyboard_destroy> keyboard_;
   WlPtr<wl_pointer, wl_pointer_destroy> pointer_;

@@ -34,7 +34,6 @@ class WaylandKeyboard {
   std::vector<InputEvent> set_modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
   // An evdev key code pressed or let go: the events it makes.
   std::vector<InputEvent> key(uint32_t evdev, bool down);
-  bool ready() const { return state_ != nullptr; }
   // Whether the keymap has the key repeat while held (letters do, Shift
   // does not).
   bool repeats(uint32_t evdev) const;

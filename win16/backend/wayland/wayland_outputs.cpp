@@ -37,7 +37,6 @@ void WaylandBackend::add_output(uint32_t global, uint32_t version) {
           [](void *data, wl_output *) {
             auto *o = static_cast<Output *>(data);
             o->done = true;
-            o->backend->outputs_changed_ = true;
             o->backend->push({InputEvent::Type::DisplaysChanged});
           },
       .scale = [](void *, wl_output *, int32_t) {},
