@@ -102,6 +102,23 @@ TEST_F(ScreenLockTest, WhileTheHostRefusesTheLockTheScreenSaysSoAndTheMachineMay
   EXPECT_TRUE(sleep_lock_released());
 }
 
+// A compositor confirms the session lock a moment after it was asked, and
+// the frame that covered the screen may be the last for a long while (a
+// still picture): the sleep lock goes once the lock is held, with no frame
+// after it.
+TEST_F(ScreenLockTest, ALockConfirmedAfterTheCoveringFrameLetsTheSleepLockGoWithoutAnotherFrame) {
+  backend().defer_lock();
+  cover();
+  EXPECT_TRUE(traced(" lock on=1\n")) << trace_text();
+  EXPECT_FALSE(traced(" lock held\n")) << trace_text();
+  EXPECT_FALSE(sleep_lock_released()) << "the machine may sleep before the lock is held";
+  EXPECT_EQ(pixel(2, 2), 0x000000u) << "a lock not yet confirmed, for no reason, says nothing";
+  backend().confirm_lock();
+  test::pump_messages();
+  EXPECT_TRUE(traced(" lock held\n")) << trace_text();
+  EXPECT_TRUE(sleep_lock_released()) << "held, the lock lets the machine sleep at once";
+}
+
 TEST_F(ScreenLockTest, AProgramThatEndsCoveringTheScreenLeavesItLocked) {
   // An end of any other kind than the unlock (an error, a signal) keeps
   // the lock for the guardian; destroying the windows after that changes

@@ -62,10 +62,19 @@ class HeadlessBackend final : public Backend,
   // test may have it refused, as another program holding the keyboard would.
   void lock_screen(bool on) override {
     lock_.on = on;
-    lock_.held = on && refusal_.empty();
+    lock_.held = on && refusal_.empty() && !deferred_;
     lock_.reason = on ? refusal_ : std::string();
   }
   LockStatus lock_status() const override { return lock_; }
+  // Or have it confirmed only later, as a compositor confirms a session
+  // lock a moment after it was asked: until confirm_lock(), asked for and
+  // not yet held, with nothing to say.
+  void defer_lock() { deferred_ = true; }
+  void confirm_lock() {
+    deferred_ = false;
+    lock_screen(lock_.on);
+    events_.push_back({InputEvent::Type::LockChanged});
+  }
   void refuse_lock(std::string reason) {
     refusal_ = std::move(reason);
     lock_screen(lock_.on);
@@ -144,6 +153,7 @@ class HeadlessBackend final : public Backend,
   bool grabbed_ = false;
   LockStatus lock_;
   std::string refusal_;
+  bool deferred_ = false;
   std::vector<Presented> presented_;
   std::vector<Display> displays_{Display{{0, 0, 1024, 768}, 60, true}};
   uint64_t now_ = 0;

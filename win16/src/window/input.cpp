@@ -102,7 +102,7 @@ void MessageQueue::convert(const backend::InputEvent &e) {
       system_.windows().update_displays();
       break;
     case T::LockChanged:
-      system_.windows().screen_lock().host_status_changed();
+      system_.windows().lock_status_changed();
       break;
   }
 }

@@ -13,6 +13,13 @@ SleepLockRelease::SleepLockRelease(System &system, Compositor &compositor, const
 }
 
 void SleepLockRelease::presented(bool covered) {
+  covered_ = covered;
+  check(covered);
+}
+
+void SleepLockRelease::lock_changed() { check(covered_); }
+
+void SleepLockRelease::check(bool covered) {
   if (notice_.waiting() && lock_.settled(covered))
     notice_.covered([this](int fd) { system_.trace().write("screen covered", {{"fd", fd}}); });
 }

@@ -20,11 +20,17 @@ class SleepLockRelease final : public FrameListener {
   SleepLockRelease(System &system, Compositor &compositor, const ScreenLock &lock);
 
   void presented(bool covered) override;
+  // The lock's status changed: a lock held only now (a compositor confirms
+  // it a moment after the covering frame) settles the screen as it stands.
+  void lock_changed();
 
  private:
+  void check(bool covered);
+
   System &system_;
   const ScreenLock &lock_;
   ScreenCoveredNotice notice_;
+  bool covered_ = false;  // by the last frame presented
 };
 
 }  // namespace win16

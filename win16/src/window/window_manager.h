@@ -91,6 +91,13 @@ class WindowManager : public backend::Host, public backend::Automation {
   bool paint_pending() const { return paint_count_ > 0; }
   Compositor &compositor() { return compositor_; }
   ScreenLock &screen_lock() { return screen_lock_; }
+  // The back-end's lock status changed: the line across the top follows,
+  // and a lock confirmed only now, after the frame that covered the
+  // screen, lets the sleep lock go without waiting for another frame.
+  void lock_status_changed() {
+    screen_lock_.host_status_changed();
+    sleep_lock_release_.lock_changed();
+  }
   // The program ends: a lock whose screen is no longer covered (the
   // password was typed just before) is let go, even without another frame;
   // one still covered is left on.
