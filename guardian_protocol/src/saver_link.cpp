@@ -56,6 +56,8 @@ GrabState SaverLink::lock(Display *display, Window window, Cursor cursor, bool h
 
 void SaverLink::beat() { channel_.send({MessageKind::beat}); }
 
+void SaverLink::session_locked() { channel_.send({MessageKind::session_locked}); }
+
 void SaverLink::unlocked() { channel_.send({MessageKind::unlocked}); }
 
 }  // namespace guardian
