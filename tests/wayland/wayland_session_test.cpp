@@ -107,13 +107,15 @@ TEST_F(WaylandSessionTest, AnOutputMadeLaterStandsBesideTheFirstInTheScreenshot)
 TEST_F(WaylandSessionTest, TheSaverCoversTheDesktopBlackAndAKeyEndsIt) {
   const std::string bin = std::getenv("ORVANTA_BIN") ? std::getenv("ORVANTA_BIN") : ORVANTA_BUILD_DIR "/bin";
   const std::string suppressions = ORVANTA_TESTS_DIR "/desktop/lsan.supp";
-  // On Xwayland when the root has it, else on SDL's Wayland driver.
+  // The desktop back-end on Xwayland when the root has it, else on SDL's
+  // Wayland driver; the Wayland back-end's own runs are in
+  // wayland_saver_test.cpp.
   const bool x11 = !sway->x_display().empty();
   test::Program saver(
       {"env", "-u", x11 ? "WAYLAND_DISPLAY" : "DISPLAY",
        x11 ? "DISPLAY=" + sway->x_display() : "WAYLAND_DISPLAY=" + sway->wayland_display(),
        "XDG_RUNTIME_DIR=" + sway->runtime_dir(), x11 ? "SDL_VIDEODRIVER=x11" : "SDL_VIDEODRIVER=wayland",
-       "SDL_AUDIODRIVER=dummy", "ORVANTA_BACKEND=", "ORVANTA_SCRIPT=", "ORVANTA_PREFIX=" + dir + "/prefix",
+       "SDL_AUDIODRIVER=dummy", "ORVANTA_BACKEND=sdl", "ORVANTA_SCRIPT=", "ORVANTA_PREFIX=" + dir + "/prefix",
        "ORVANTA_TRACE=" + dir + "/trace", "LSAN_OPTIONS=suppressions=" + suppressions, bin + "/orvanta", "/s"});
   test::PngImage shot = shot_until_all(0x000000, "saver");
   ASSERT_FALSE(shot.empty()) << "grim took no screenshot";

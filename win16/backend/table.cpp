@@ -2,13 +2,16 @@
 
 #include "backend/headless/make_headless.h"
 #include "backend/sdl/make_sdl.h"
+#include "backend/wayland/make_wayland.h"
 
 namespace win16::backend {
 
 namespace {
 
-// In order of preference: the desktop when there is one.
+// In order of preference: the desktop when there is one, a Wayland
+// compositor's own before the X server it may run beside (Xwayland).
 constexpr BackendEntry kBackends[] = {
+    {"wayland", wayland_available, make_wayland},
     {"sdl", sdl_available, make_sdl},
     {"headless", headless_available, make_headless},
 };

@@ -5,8 +5,8 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
-#include <string>
-#include <string_view>
+
+#include "backend/ansi_text.h"
 
 namespace win16::backend {
 
@@ -14,8 +14,5 @@ namespace win16::backend {
 uint16_t virtual_key(const SDL_Keysym &key);
 // The PC keyboard's scan code (set 1) of the key in that place; 0 for none.
 uint8_t scan_code(SDL_Scancode scancode);
-// The characters of UTF-8 text the ANSI set holds, in order; the others
-// are left out.
-std::string ansi_from_utf8(std::string_view utf8);
 
 }  // namespace win16::backend

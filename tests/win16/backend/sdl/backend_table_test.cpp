@@ -28,7 +28,7 @@ class Env {
 TEST(BackendTableTest, AnUnknownNameIsRefusedWithTheNamesThereAre) {
   auto made = create("curses", {});
   ASSERT_FALSE(made);
-  EXPECT_EQ(made.error(), "unknown back-end \"curses\" (ORVANTA_BACKEND): use one of sdl, headless");
+  EXPECT_EQ(made.error(), "unknown back-end \"curses\" (ORVANTA_BACKEND): use one of wayland, sdl, headless");
 }
 
 TEST(BackendTableTest, WithoutADisplayTheDefaultIsHeadless) {
@@ -38,6 +38,21 @@ TEST(BackendTableTest, WithoutADisplayTheDefaultIsHeadless) {
   ASSERT_TRUE(made) << made.error();
   EXPECT_EQ(made.value()->name(), "headless");
   EXPECT_FALSE(made.value()->clock().sleeps());
+}
+
+// A WAYLAND_DISPLAY whose compositor does not answer is no reason to
+// choose the Wayland back-end (the desktop back-end, next, tries SDL's
+// Wayland driver), and asked for by name it says why it fails.
+TEST(BackendTableTest, AWaylandDisplayNobodyAnswersOnIsPassedOver) {
+  Env display("DISPLAY", nullptr);
+  Env wayland("WAYLAND_DISPLAY", "orvanta-no-such-compositor");
+  auto made = create("", {});
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.error().rfind("cannot open the display orvanta-no-such-compositor", 0), 0u) << made.error();
+  auto forced = create("wayland", {});
+  ASSERT_FALSE(forced);
+  EXPECT_NE(forced.error().find("cannot open the Wayland display orvanta-no-such-compositor"), std::string::npos)
+      << forced.error();
 }
 
 TEST(BackendTableTest, AHeadlessScriptThatCannotBeReadIsAnError) {

@@ -1,0 +1,218 @@
+// The saver on the Wayland back-end, on sway: chosen over Xwayland's X
+// display, full screen on every output and ended by a key; locked through
+// the compositor's session lock, which no other locker gets while it is
+// held and which outlives the saver, until a saver started again takes it
+// over.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "support/wayland_session.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+namespace {
+
+constexpr uint32_t kDesktop = 0x3a6ea5;
+constexpr const char *kLockedIni = "[ScreenSaver]\r\nPassword=kiC\r\n[Screen Saver.Orvanta]\r\nPassworded=1\r\n";
+
+// How many pixels of the shot are the desktop's colour.
+long desktop_pixels(const test::PngImage &shot) {
+  long n = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) n += shot.at(x, y) == kDesktop;
+  return n;
+}
+
+bool all_of(const test::PngImage &shot, uint32_t colour, int x, int y, int width, int height) {
+  if (shot.empty() || x + width > shot.width || y + height > shot.height) return false;
+  for (int row = y; row < y + height; ++row)
+    for (int column = x; column < x + width; ++column)
+      if (shot.at(column, row) != colour) return false;
+  return true;
+}
+
+class WaylandSaverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    sway = test::WaylandSession::start(why);
+    if (!sway) GTEST_SKIP() << why;
+    dir = (fs::temp_directory_path() / ("orvanta-wayland-saver-" + std::to_string(getpid()))).string();
+    fs::create_directories(dir + "/prefix/drive_c/WINDOWS");
+    fs::permissions(dir + "/prefix", fs::perms::owner_all, fs::perm_options::replace);
+  }
+  void TearDown() override {
+    if (!sway) return;
+    saver.reset();
+    if (HasFailure())
+      std::fprintf(stderr, "traces and screenshots in %s; the saver's trace:\n%s\nsway's log:\n%s\n", dir.c_str(),
+                   trace ? trace->text().c_str() : "", sway->log().c_str());
+    else
+      fs::remove_all(dir);
+  }
+
+  // The saver, with Xwayland's DISPLAY set too, as a session has it.
+  void start(const std::string &ini = "", std::vector<std::string> environment = {},
+             const std::vector<int> &inherited = {}) {
+    if (!ini.empty()) std::ofstream(dir + "/prefix/drive_c/WINDOWS/CONTROL.INI", std::ios::binary) << ini;
+    const std::string bin = std::getenv("ORVANTA_BIN") ? std::getenv("ORVANTA_BIN") : ORVANTA_BUILD_DIR "/bin";
+    std::vector<std::string> argv = {"env", "WAYLAND_DISPLAY=" + sway->wayland_display(),
+                                     "XDG_RUNTIME_DIR=" + sway->runtime_dir(),
+                                     sway->x_display().empty() ? "-u" : "DISPLAY=" + sway->x_display()};
+    if (sway->x_display().empty()) argv.push_back("DISPLAY");
+    for (std::string e : {"SDL_AUDIODRIVER=dummy", "ORVANTA_BACKEND=", "ORVANTA_SCRIPT="}) argv.push_back(e);
+    argv.push_back("ORVANTA_PREFIX=" + dir + "/prefix");
+    argv.push_back("ORVANTA_TRACE=" + dir + "/trace");
+    argv.push_back("LSAN_OPTIONS=suppressions=" ORVANTA_TESTS_DIR "/desktop/lsan.supp");
+    argv.insert(argv.end(), environment.begin(), environment.end());
+    argv.push_back(bin + "/orvanta");
+    argv.push_back("/s");
+    trace = std::make_unique<test::TraceWatch>(dir + "/trace");
+    saver = std::make_unique<test::Program>(argv, inherited);
+  }
+
+  // Shots, for up to 10 s, until done says yes; the last one.
+  test::PngImage shot_until(const std::string &name, const std::function<bool(const test::PngImage &)> &done) {
+    test::PngImage shot;
+    const auto deadline = steady_clock::now() + seconds(10);
+    do {
+      shot = sway->screenshot(dir + "/" + name + ".png");
+      if (!shot.empty() && done(shot)) break;
+      std::this_thread::sleep_for(milliseconds(50));
+    } while (steady_clock::now() < deadline);
+    return shot;
+  }
+  // Black wherever there is an output.
+  test::PngImage shot_until_black(const std::string &name) {
+    return shot_until(name, [this](const test::PngImage &s) {
+      int x = 0;
+      for (const test::WaylandOutput &o : sway->outputs()) {
+        if (!all_of(s, 0, x, 0, o.width, o.height)) return false;
+        x += o.width;
+      }
+      return true;
+    });
+  }
+
+  bool locked() { return trace->wait_for("lock held", 1, {}, seconds(10)).has_value(); }
+  bool prompt_shown(int nth) { return trace->wait_for("show", nth, {"class=\"#32770\""}, seconds(10)).has_value(); }
+  void unlock() {
+    ASSERT_TRUE(sway->key("space"));
+    ASSERT_TRUE(prompt_shown(1)) << "no prompt after a key";
+    ASSERT_TRUE(sway->type("abc"));
+    ASSERT_TRUE(sway->key("Return"));
+    const auto code = saver->wait(seconds(10));
+    ASSERT_TRUE(code) << "the saver did not end after the password";
+    EXPECT_EQ(*code, 0);
+  }
+
+  std::unique_ptr<test::WaylandSession> sway;
+  std::string dir;
+  std::unique_ptr<test::TraceWatch> trace;
+  std::unique_ptr<test::Program> saver;
+};
+
+TEST_F(WaylandSaverTest, CoversEveryOutputBlackAndAKeyEndsItWithZero) {
+  ASSERT_TRUE(sway->create_output());
+  const std::vector<test::WaylandOutput> outputs = sway->outputs();
+  ASSERT_EQ(outputs.size(), 2u);
+  start();
+  test::PngImage shot = shot_until_black("saver");
+  ASSERT_EQ(shot.width, outputs[0].width + outputs[1].width) << "grim took no screenshot of both outputs";
+  // Side by side, as sway puts them; grim's shot is their union.
+  EXPECT_TRUE(all_of(shot, 0, 0, 0, outputs[0].width, outputs[0].height)) << "the first output is not covered";
+  EXPECT_TRUE(all_of(shot, 0, outputs[0].width, 0, outputs[1].width, outputs[1].height))
+      << "the second output is not covered";
+  EXPECT_TRUE(trace->wait_for("lock", 1, {}, seconds(1)) == std::nullopt) << "an unlocked saver locked";
+  ASSERT_TRUE(sway->key("space"));
+  const auto code = saver->wait(seconds(10));
+  ASSERT_TRUE(code) << "the saver did not end after a key";
+  EXPECT_EQ(*code, 0);
+  auto desktop = [&](const test::PngImage &s) {
+    return all_of(s, kDesktop, 0, 0, outputs[0].width, outputs[0].height) &&
+           all_of(s, kDesktop, outputs[0].width, 0, outputs[1].width, outputs[1].height);
+  };
+  EXPECT_TRUE(desktop(shot_until("after", desktop))) << "the desktop did not come back";
+}
+
+TEST_F(WaylandSaverTest, LockedItKeepsOtherLockersOutNeverShowsTheDesktopAndThePasswordUnlocks) {
+  start(kLockedIni);
+  ASSERT_TRUE(locked()) << "the session was not locked";
+  EXPECT_FALSE(sway->can_lock()) << "another locker locked the session the saver holds";
+  EXPECT_EQ(desktop_pixels(shot_until_black("locked")), 0) << "the desktop shows while locked";
+  // A key brings the prompt; nothing of the desktop shows with it.
+  ASSERT_TRUE(sway->key("space"));
+  ASSERT_TRUE(prompt_shown(1)) << "no prompt after a key";
+  EXPECT_EQ(desktop_pixels(sway->screenshot(dir + "/prompt.png")), 0) << "the desktop shows with the prompt";
+  EXPECT_FALSE(saver->wait(milliseconds(200))) << "a key ended a locked saver";
+  ASSERT_TRUE(sway->type("abc"));
+  ASSERT_TRUE(sway->key("Return"));
+  const auto code = saver->wait(seconds(10));
+  ASSERT_TRUE(code) << "the saver did not end after the password";
+  EXPECT_EQ(*code, 0);
+  EXPECT_TRUE(sway->can_lock()) << "the session is still locked after the password";
+}
+
+TEST_F(WaylandSaverTest, KilledWhileLockedItLeavesTheSessionCoveredForTheNextSaverToLockAgain) {
+  start(kLockedIni);
+  ASSERT_TRUE(locked());
+  ASSERT_EQ(kill(saver->pid(), SIGKILL), 0);
+  ASSERT_TRUE(saver->wait(seconds(5)));
+  // The compositor keeps the session locked and covered itself; a few
+  // shots over a moment.
+  for (int i = 0; i < 5; ++i) {
+    const test::PngImage shot = sway->screenshot(dir + "/killed-" + std::to_string(i) + ".png");
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(desktop_pixels(shot), 0) << "the desktop shows after the kill, shot " << i;
+    std::this_thread::sleep_for(milliseconds(100));
+  }
+  // A lock whose locker died goes to the next that asks: a saver started
+  // again locks, and its password unlocks.
+  start(kLockedIni);
+  ASSERT_TRUE(locked()) << "a saver started again did not lock";
+  EXPECT_EQ(desktop_pixels(shot_until_black("again")), 0) << "the desktop shows under the second saver";
+  unlock();
+  EXPECT_TRUE(sway->can_lock()) << "the session is still locked after the password";
+}
+
+TEST_F(WaylandSaverTest, WhereAnotherLockerHoldsTheSessionTheScreenSaysItIsNotLocked) {
+  ASSERT_TRUE(sway->hold_lock());
+  start(kLockedIni);
+  const auto refused = trace->wait_for("lock refused", 1, {}, seconds(10));
+  ASSERT_TRUE(refused) << "the refusal was not traced";
+  EXPECT_NE(refused->find("refused the session lock"), std::string::npos) << *refused;
+  EXPECT_FALSE(saver->wait(milliseconds(300))) << "the saver ended when the lock was refused";
+}
+
+TEST_F(WaylandSaverTest, TheSleepLockIsLetGoOnlyOnceTheCompositorSaysTheSessionIsLocked) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  start(kLockedIni, {"XSS_SLEEP_LOCK_FD=" + std::to_string(fds[1])}, {fds[1]});
+  close(fds[1]);
+  // The read end sees the end of the pipe once the saver closes its copy.
+  char byte;
+  const auto deadline = steady_clock::now() + seconds(10);
+  bool released = false;
+  while (!released && steady_clock::now() < deadline) {
+    pollfd p{fds[0], POLLIN, 0};
+    released = ::poll(&p, 1, 100) > 0 && read(fds[0], &byte, 1) == 0;
+  }
+  close(fds[0]);
+  ASSERT_TRUE(released) << "the sleep lock was never let go";
+  const std::string text = trace->text();
+  const auto held = text.find("session lock detail=\"locked\""), covered = text.find("screen covered");
+  ASSERT_NE(covered, std::string::npos) << text;
+  ASSERT_NE(held, std::string::npos) << "let go before the compositor locked the session\n" << text;
+  EXPECT_LT(held, covered) << text;
+  unlock();
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The lock: the session locked through ext-session-lock-v1, the screen
+// drawn in the lock's surfaces, one on each output. Held once the
+// compositor says the session is locked; let go (unlock_and_destroy) only
+// when the layer turns the lock off, after the password. Should this
+// process die, the compositor keeps the session locked.
+#include "backend/wayland/wayland_backend.h"
+
+namespace win16::backend {
+
+void WaylandBackend::lock_screen(bool on) {
+  static constexpr ext_session_lock_v1_listener kLock = {
+      .locked = [](void *data, ext_session_lock_v1 *) { static_cast<WaylandBackend *>(data)->lock_answered(true); },
+      .finished = [](void *data, ext_session_lock_v1 *) { static_cast<WaylandBackend *>(data)->lock_answered(false); },
+  };
+  if (on) {
+    if (lock_state_ != LockState::Off) return;
+    if (!globals_.lock_manager) {
+      lock_state_ = LockState::Refused;
+      trace("session lock", "the compositor offers no ext-session-lock-v1");
+      return;
+    }
+    lock_.reset(ext_session_lock_manager_v1_lock(globals_.lock_manager.get()));
+    if (!lock_) {
+      lock_state_ = LockState::Refused;
+      return;
+    }
+    ext_session_lock_v1_add_listener(lock_.get(), &kLock, this);
+    lock_state_ = LockState::Asked;
+    trace("session lock", "asked");
+    // The screen's surfaces are the lock's from now on.
+    if (covered_) {
+      sync_screen_views();
+      wl_display_flush(display_.get());
+    }
+    return;
+  }
+  switch (lock_state_) {
+    case LockState::Locked:
+      // The surfaces go after the unlock, as the compositor no longer
+      // shows them; the round trip has it unlocked before anything else
+      // of the end comes.
+      ext_session_lock_v1_unlock_and_destroy(lock_.release());
+      screen_views_.clear();
+      wl_display_roundtrip(display_.get());
+      trace("session lock", "unlocked");
+      break;
+    case LockState::Asked:
+      lock_.reset();
+      screen_views_.clear();
+      wl_display_flush(display_.get());
+      break;
+    default:
+      lock_.reset();
+      break;
+  }
+  lock_state_ = LockState::Off;
+}
+
+void WaylandBackend::lock_answered(bool locked) {
+  if (locked) {
+    lock_state_ = LockState::Locked;
+    trace("session lock", "locked");
+  } else {
+    // Refused (another locker holds the session), or ended by the
+    // compositor: the lock object is of no more use, and the screen is
+    // shown in shell windows again, saying it is not locked.
+    lock_state_ = lock_state_ == LockState::Locked ? LockState::Lost : LockState::Refused;
+    trace("session lock", lock_state_ == LockState::Lost ? "ended by the compositor" : "refused by the compositor");
+    lock_.reset();
+    if (covered_) sync_screen_views();
+  }
+  push({InputEvent::Type::LockChanged});
+}
+
+LockStatus WaylandBackend::lock_status() const {
+  LockStatus s;
+  s.on = lock_state_ != LockState::Off;
+  s.held = lock_state_ == LockState::Locked;
+  switch (lock_state_) {
+    case LockState::Refused:
+      s.reason =
+          globals_.lock_manager ? "the compositor refused the session lock" : "this compositor offers no session lock";
+      break;
+    case LockState::Lost:
+      s.reason = "the compositor ended the session lock";
+      break;
+    default:
+      break;
+  }
+  return s;
+}
+
+}  // namespace win16::backend
