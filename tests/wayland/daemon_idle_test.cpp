@@ -3,7 +3,7 @@
 // after the timeout and not before, not while a window keeps the screen
 // awake, again once it closes, and after a new timeout from win.ini
 // without a restart. The saver is the daemon tests' stand-in, which
-// reports each start.
+// reports each start, and last the real one on its Wayland back-end.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,7 +40,9 @@ class DaemonOnWayland : public ::testing::Test {
   bool start_daemon() {
     if (!session.start_daemon({"WAYLAND_DISPLAY=" + sway->runtime_dir() + "/" + sway->wayland_display(),
                                "DISPLAY=" + sway->x_display(),
-                               "DBUS_SESSION_BUS_ADDRESS=unix:path=" + session.folder() + "/no-session-bus"}))
+                               "DBUS_SESSION_BUS_ADDRESS=unix:path=" + session.folder() + "/no-session-bus",
+                               "SDL_AUDIODRIVER=dummy", "ORVANTA_BACKEND=", "ORVANTA_SCRIPT=",
+                               "LSAN_OPTIONS=suppressions=" ORVANTA_TESTS_DIR "/desktop/lsan.supp"}))
       return false;
     return session.wait_for_log("the idle time is told by the Wayland compositor");
   }
@@ -115,6 +117,39 @@ TEST_F(DaemonOnWayland, ANewTimeoutInWinIniCountsWithoutARestart) {
     session.end_savers();
     ASSERT_EQ(session.stop_daemon(), 0) << session.daemon_log();
   }
+}
+
+TEST_F(DaemonOnWayland, TheRealSaverCoversEveryOutputAndAKeyEndsIt) {
+  ASSERT_TRUE(sway->create_output());
+  session.use_saver(ORVANTA_BIN_DIR "/orvanta");
+  session.write_win_ini(kTwoSeconds);
+  ASSERT_TRUE(start_daemon()) << session.daemon_log();
+  auto input = Clock::now();
+  make_input();
+  ASSERT_TRUE(session.wait_for_log("started " ORVANTA_BIN_DIR "/orvanta /s", Ms(10'000))) << session.daemon_log();
+  EXPECT_GE(std::chrono::duration_cast<Ms>(Clock::now() - input).count(), 1'990) << session.daemon_log();
+  // The layer closes the sleep-lock pipe at its first frame over the screen.
+  ASSERT_TRUE(session.wait_for_log("the screen is covered", Ms(10'000))) << session.daemon_log();
+  // Each output, side by side in the shot, shows it once the compositor
+  // has drawn its next frame.
+  const std::vector<test::WaylandOutput> outputs = sway->outputs();
+  ASSERT_EQ(outputs.size(), 2u);
+  auto not_black = [&](const test::PngImage &shot) {
+    long n = shot.empty() ? 1 : 0;
+    int left = 0;
+    for (const test::WaylandOutput &o : outputs) {
+      for (int y = 0; y < o.height && y < shot.height; ++y)
+        for (int x = left; x < left + o.width && x < shot.width; ++x) n += shot.at(x, y) != 0;
+      left += o.width;
+    }
+    return n;
+  };
+  long left_over = 1;
+  for (auto end = Clock::now() + Ms(10'000); left_over != 0 && Clock::now() < end;)
+    left_over = not_black(sway->screenshot(session.folder() + "/covered.png"));
+  EXPECT_EQ(left_over, 0) << "pixels of the outputs the saver does not cover black";
+  make_input();
+  EXPECT_TRUE(session.wait_for_log("the saver exited with code 0", Ms(10'000))) << session.daemon_log();
 }
 
 }  // namespace
