@@ -4,6 +4,7 @@
 #include <string>
 
 #include "idle_clock.h"
+#include "log.h"
 #include "wayland_idle.h"
 
 namespace session::daemon {
@@ -32,6 +33,11 @@ base::Result<std::unique_ptr<IdleSource>> open_idle_source() {
   }
   auto x = IdleClock::open();
   if (!x) return base::Error{wayland_error.empty() ? x.error() : wayland_error + "; " + x.error()};
+  // Xwayland counts only the input that goes to X programs.
+  if (!wayland_error.empty())
+    log_line(wayland_error +
+             "; the idle time is the X display's, which on a Wayland desktop sees only the input of "
+             "X programs");
   return std::unique_ptr<IdleSource>(std::move(x.value()));
 }
 

@@ -240,6 +240,7 @@ TEST_F(DaemonSession, ItWatchesTheDisplayThereIsAndSaysSoWhenThereIsNone) {
     }
     ASSERT_TRUE(ready) << session.daemon_log();
     EXPECT_TRUE(session.wait_for_log("the idle time is told by the X display " + x)) << session.daemon_log();
+    EXPECT_TRUE(session.wait_for_log("sees only the input of X programs")) << session.daemon_log();
     EXPECT_EQ(session.stop_daemon(), 0) << session.daemon_log();
   }
 }
