@@ -151,12 +151,15 @@ TEST_F(LockedSaverUnderTheGuardian, APlayerThatHangsIsKilledAndTheNextSaverAsksF
   start({"ORVANTA_TEST_PLAYER_HANG_ONCE=" + dir + "/hung"});
   const long first = wait_locked(1);
   ASSERT_GT(first, 0);
+  // Its player hangs at once; the lock, on its connection, holds.
+  EXPECT_FALSE(sway->can_lock()) << "another locker locked the session while the saver hung";
   auto hung = guardian->wait_for("hung", 1, {}, seconds(15));
   ASSERT_TRUE(hung) << guardian->text() << "\n" << trace->text();
   EXPECT_EQ(test::field_number(*hung, "pid"), first);
-  EXPECT_FALSE(sway->can_lock()) << "another locker locked the session while the saver hung";
+  EXPECT_GE(test::field_number(*hung, "silent"), 3000);
   expect_no_desktop_until_locked(2, "hung");
   EXPECT_NE(wait_locked(2), first) << "the saver was not started again";
+  EXPECT_FALSE(sway->can_lock()) << "another locker locked the session after the hang";
   expect_prompt_and_unlock();
 }
 
