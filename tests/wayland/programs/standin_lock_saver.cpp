@@ -127,6 +127,24 @@ const wl_registry_listener kRegistryListener = {
     .global_remove = [](void *, wl_registry *, uint32_t) {},
 };
 
+// Everything made on the connection, then the connection: a sanitized
+// build checks that nothing is left.
+void close_all(Saver &s, wl_display *display, wl_registry *registry) {
+  for (auto &o : s.outputs) {
+    if (o->buffer) wl_buffer_destroy(o->buffer);
+    if (o->lock_surface) ext_session_lock_surface_v1_destroy(o->lock_surface);
+    if (o->surface) wl_surface_destroy(o->surface);
+    wl_output_destroy(o->output);
+  }
+  s.outputs.clear();
+  if (s.lock) ext_session_lock_v1_destroy(s.lock);
+  if (s.manager) ext_session_lock_manager_v1_destroy(s.manager);
+  if (s.shm) wl_shm_destroy(s.shm);
+  if (s.compositor) wl_compositor_destroy(s.compositor);
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -158,7 +176,10 @@ int main(int argc, char **argv) {
   wl_registry *registry = wl_display_get_registry(display);
   wl_registry_add_listener(registry, &kRegistryListener, &s);
   wl_display_roundtrip(display);
-  if (!s.compositor || !s.shm || !s.manager) return 71;
+  if (!s.compositor || !s.shm || !s.manager) {
+    close_all(s, display, registry);
+    return 71;
+  }
   for (auto &o : s.outputs) wl_output_set_user_data(o->output, s.shm);
 
   using Clock = std::chrono::steady_clock;
@@ -170,7 +191,10 @@ int main(int argc, char **argv) {
       ext_session_lock_v1_add_listener(s.lock, &kLockListener, &s);
       for (auto &o : s.outputs) cover_output(s, *o);
     }
-    if (s.finished) return 3;  // another locker holds the session
+    if (s.finished) {  // another locker holds the session
+      close_all(s, display, registry);
+      return 3;
+    }
     if (s.channel && Clock::now() >= next_beat) {
       s.channel->send({guardian::MessageKind::beat});
       next_beat = Clock::now() + std::chrono::milliseconds(500);
@@ -178,7 +202,10 @@ int main(int argc, char **argv) {
     wl_display_flush(display);
     pollfd p[2] = {{wl_display_get_fd(display), POLLIN, 0}, {signal_fd, POLLIN, 0}};
     if (poll(p, 2, 100) < 0) continue;
-    if (p[0].revents && wl_display_dispatch(display) < 0) return 72;
+    if (p[0].revents && wl_display_dispatch(display) < 0) {
+      close_all(s, display, registry);
+      return 72;
+    }
     if (p[1].revents) {
       signalfd_siginfo info{};
       if (read(signal_fd, &info, sizeof info) != sizeof info) continue;
@@ -187,12 +214,12 @@ int main(int argc, char **argv) {
         for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
       }
       if (s.channel) s.channel->send({guardian::MessageKind::unlocked});
-      if (s.lock && s.locked)
+      if (s.lock && s.locked) {
         ext_session_lock_v1_unlock_and_destroy(s.lock);
-      else if (s.lock)
-        ext_session_lock_v1_destroy(s.lock);
+        s.lock = nullptr;
+      }
       wl_display_roundtrip(display);
-      wl_display_disconnect(display);
+      close_all(s, display, registry);
       return exit_code;
     }
   }
