@@ -1,8 +1,11 @@
 #include "wayland_session.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +142,9 @@ std::unique_ptr<WaylandSession> WaylandSession::start(std::string &why) {
 }
 
 WaylandSession::~WaylandSession() {
+  pointer_.reset();
+  if (pointer_commands_ >= 0) close(pointer_commands_);
+  if (pointer_replies_ >= 0) close(pointer_replies_);
   awake_.reset();
   lock_.reset();
   keyboard_.reset();
@@ -198,6 +204,75 @@ PngImage WaylandSession::screenshot(const std::string &path) {
 bool WaylandSession::type(const std::string &text) { return run({"wtype", "--", text}) == 0; }
 
 bool WaylandSession::key(const std::string &name) { return run({"wtype", "-k", name}) == 0; }
+
+bool WaylandSession::hold_key(const std::string &name, milliseconds held) {
+  return run({"wtype", "-P", name, "-s", std::to_string(held.count()), "-p", name}) == 0;
+}
+
+bool WaylandSession::chord(const std::string &modifier, const std::string &name) {
+  return run({"wtype", "-M", modifier, "-k", name, "-m", modifier}) == 0;
+}
+
+bool WaylandSession::click(int x, int y) {
+  if (!pointer_) {
+    int commands[2], replies[2];
+    if (pipe2(commands, O_CLOEXEC) != 0) return false;
+    if (pipe2(replies, O_CLOEXEC) != 0) {
+      close(commands[0]), close(commands[1]);
+      return false;
+    }
+    const char *bin = std::getenv("ORVANTA_BIN");
+    const std::string program = std::string(bin ? bin : ORVANTA_BUILD_DIR "/bin") + "/wayland_virtual_pointer";
+    pointer_ = std::make_unique<Program>(
+        std::vector<std::string>{"env", "WAYLAND_DISPLAY=" + display_, "XDG_RUNTIME_DIR=" + runtime_, program,
+                                 std::to_string(commands[0]), std::to_string(replies[1])},
+        std::vector<int>{commands[0], replies[1]});
+    close(commands[0]);
+    close(replies[1]);
+    pointer_commands_ = commands[1];
+    pointer_replies_ = replies[0];
+  }
+  // The desktop is the outputs side by side, as sway puts them.
+  int width = 0, height = 0;
+  for (const WaylandOutput &o : outputs()) width += o.width, height = std::max(height, o.height);
+  if (width <= 0) return false;
+  return tell_pointer("move " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
+                      std::to_string(height)) &&
+         tell_pointer("click");
+}
+
+bool WaylandSession::tell_pointer(const std::string &line) {
+  const std::string sent = line + "\n";
+  if (write(pointer_commands_, sent.data(), sent.size()) != static_cast<ssize_t>(sent.size())) return false;
+  char reply[5];
+  size_t got = 0;
+  const auto deadline = steady_clock::now() + seconds(5);
+  while (got < sizeof reply && steady_clock::now() < deadline) {
+    pollfd p{pointer_replies_, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    const ssize_t n = read(pointer_replies_, reply + got, sizeof reply - got);
+    if (n <= 0) return false;
+    got += static_cast<size_t>(n);
+  }
+  return got == sizeof reply && std::string(reply, sizeof reply) == "done\n";
+}
+
+std::optional<WaylandRect> WaylandSession::window_rect(const std::string &app_id) {
+  // The view's own "rect" is the last one before its app_id: a view has no
+  // nodes of its own in between.
+  const std::string tree = swaymsg({"-t", "get_tree"}).value_or("");
+  const auto view = tree.find("\"app_id\": \"" + app_id + "\"");
+  if (view == std::string::npos) return std::nullopt;
+  const auto rect = tree.rfind("\"rect\": {", view);
+  if (rect == std::string::npos) return std::nullopt;
+  auto field = [&](const std::string &name) {
+    const auto at = tree.find("\"" + name + "\": ", rect);
+    return at == std::string::npos ? -1 : std::atoi(tree.c_str() + at + name.size() + 4);
+  };
+  WaylandRect r{field("x"), field("y"), field("width"), field("height")};
+  if (r.width <= 0 || r.height <= 0) return std::nullopt;
+  return r;
+}
 
 bool WaylandSession::can_lock(milliseconds timeout) {
   // swaylock writes to its ready descriptor once the compositor has

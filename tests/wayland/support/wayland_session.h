@@ -16,6 +16,10 @@
 
 namespace test {
 
+struct WaylandRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct WaylandOutput {
   std::string name;
   int width = 0, height = 0;
@@ -50,12 +54,23 @@ class WaylandSession {
   // xkb name (Return, space, Escape...).
   bool type(const std::string &text);
   bool key(const std::string &name);
+  // A key held down for so long, then let go.
+  bool hold_key(const std::string &name, std::chrono::milliseconds held);
+  // A key with a modifier held (alt, ctrl, shift).
+  bool chord(const std::string &modifier, const std::string &name);
   // Whether a locker gets the session locked now: swaylock, given up to
   // timeout to say so, then unlocked and ended.
   bool can_lock(std::chrono::milliseconds timeout = std::chrono::seconds(3));
   // Locks the session with a swaylock that holds it until the session
   // ends, as another locker would; true once it is locked (within 3 s).
   bool hold_lock();
+  // The pointer, a virtual one the session holds from the first use on:
+  // moved to x, y of the desktop, then its left button pressed and let go
+  // there; true once sway has taken both.
+  bool click(int x, int y);
+  // Where sway shows the window whose app_id is app_id (its rect in the
+  // tree); nothing while it shows none.
+  std::optional<WaylandRect> window_rect(const std::string &app_id);
   // Opens a foot window, which sway's inhibit_idle rule makes keep the
   // screen awake while it is open; true once sway shows it (within 5 s).
   bool open_awake_window();
@@ -73,7 +88,11 @@ class WaylandSession {
   std::vector<std::string> in_root(const std::vector<std::string> &argv, const std::string &output) const;
 
   std::string root_, runtime_, display_, swaysock_, x_display_;
-  std::unique_ptr<Program> sway_, keyboard_, lock_, awake_;
+  // Sends a line to the virtual pointer; true once it says it is done.
+  bool tell_pointer(const std::string &line);
+
+  std::unique_ptr<Program> sway_, keyboard_, lock_, awake_, pointer_;
+  int pointer_commands_ = -1, pointer_replies_ = -1;
 };
 
 }  // namespace test

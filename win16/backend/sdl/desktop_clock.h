@@ -1,54 +1,15 @@
-// The desktop back-end's clock in milliseconds. A player asks for the time
-// on every yield, a hundred thousand times a second, and the host's precise
-// clock is far dearer to read than the kernel's coarse one, which moves a
-// tick at a time (a few milliseconds) for the price of a memory read. So
-// the precise clock is read again only once the coarse one has moved, a
-// wait has ended or kReadsPerHostRead reads have passed: what the layer is
-// told never lags the host by a coarse tick or more, nor by more than the
-// time of that many reads (a fraction of a millisecond while a player
-// reads); the host's precise clock is read at most once a tick and once
-// every kReadsPerHostRead reads; and the time never runs back.
+// The desktop back-end's host time for its clock (backend/desktop_clock.h).
 #pragma once
 
-#include <cstdint>
+#include "backend/desktop_clock.h"
 
 namespace win16::backend {
-
-// Where the desktop clock reads the host.
-class HostTime {
- public:
-  virtual ~HostTime() = default;
-  // The kernel's coarse clock, cheap to read; nanoseconds.
-  virtual uint64_t coarse_ns() = 0;
-  // The host's precise clock; milliseconds.
-  virtual uint64_t precise_ms() = 0;
-};
 
 // The host's own: CLOCK_MONOTONIC_COARSE and SDL's ticks.
 class SdlHostTime final : public HostTime {
  public:
   uint64_t coarse_ns() override;
   uint64_t precise_ms() override;
-};
-
-class DesktopClock {
- public:
-  static constexpr unsigned kReadsPerHostRead = 32;
-
-  explicit DesktopClock(HostTime &host) : host_(host) {}
-
-  // Milliseconds of the host's precise clock.
-  uint64_t now_ms();
-  // The next now_ms() reads the precise clock whatever the coarse one
-  // says: after a wait the caller looks at once for what fell due.
-  void forget() { known_ = false; }
-
- private:
-  HostTime &host_;
-  bool known_ = false;
-  unsigned reads_left_ = 0;  // before the precise clock is read again
-  uint64_t coarse_at_ = 0;   // the coarse clock when the precise one was read
-  uint64_t last_ms_ = 0;
 };
 
 }  // namespace win16::backend

@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,12 +14,6 @@ namespace win16::backend {
 
 namespace {
 
-uint64_t monotonic_ns() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<uint64_t>(t.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(t.tv_nsec);
-}
-
 template <typename T>
 T *bind(wl_registry *registry, uint32_t name, const wl_interface *interface, uint32_t offered, uint32_t wanted) {
   return static_cast<T *>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
@@ -30,7 +23,7 @@ T *bind(wl_registry *registry, uint32_t name, const wl_interface *interface, uin
 
 Result<std::unique_ptr<WaylandBackend>> WaylandBackend::start() {
   std::unique_ptr<WaylandBackend> made(new WaylandBackend());
-  made->start_ns_ = monotonic_ns();
+  made->start_ms_ = made->host_time_.precise_ms();
   const char *socket = std::getenv("WAYLAND_DISPLAY");
   const std::string where = socket && *socket ? std::string(" ") + socket : std::string();
   made->display_.reset(wl_display_connect(nullptr));
@@ -118,7 +111,7 @@ void WaylandBackend::trace(std::string_view event, std::string_view detail) {
   if (host_) host_->trace(event, detail);
 }
 
-uint64_t WaylandBackend::now_ms() { return (monotonic_ns() - start_ns_) / 1'000'000u; }
+uint64_t WaylandBackend::now_ms() { return clock_.now_ms() - start_ms_; }
 
 void WaylandBackend::connection_lost() {
   const int error = wl_display_get_error(display_.get());
@@ -163,6 +156,7 @@ bool WaylandBackend::poll(InputEvent &event) {
     if (now != last_read_ms_) {
       last_read_ms_ = now;
       read_display(0);
+      repeat_keys();
     }
   }
   if (events_.empty()) return false;
@@ -174,6 +168,8 @@ bool WaylandBackend::poll(InputEvent &event) {
 void WaylandBackend::wait(std::optional<uint64_t> deadline_ms) {
   if (!events_.empty()) return;
   last_read_ms_ = UINT64_MAX;
+  // A held key's next stroke ends the wait as input does.
+  if (repeat_key_) deadline_ms = deadline_ms ? std::min(*deadline_ms, repeat_due_) : repeat_due_;
   int timeout = -1;
   if (guardian_) guardian_->beat(now_ms());
   if (guardian_ && guardian_->next_beat_ms()) {
@@ -181,12 +177,20 @@ void WaylandBackend::wait(std::optional<uint64_t> deadline_ms) {
     deadline_ms = deadline_ms ? std::min(*deadline_ms, beat) : beat;
   }
   if (deadline_ms) {
+    // The wait is measured on the precise clock.
+    clock_.forget();
     const uint64_t now = now_ms();
-    if (*deadline_ms <= now) return;
+    if (*deadline_ms <= now) {
+      repeat_keys();
+      return;
+    }
     // Rounded up: a wait that ends early only comes round again.
     timeout = static_cast<int>(std::min<uint64_t>(*deadline_ms - now, 1u << 30));
   }
   read_display(timeout);
+  // Whoever waited looks at the time again at once.
+  clock_.forget();
+  repeat_keys();
 }
 
 void WaylandBackend::wake() {

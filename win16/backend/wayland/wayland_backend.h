@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/wayland/cursor_images.h"
+#include "backend/wayland/monotonic_time.h"
 #include "backend/wayland/shm_buffers.h"
 #include "backend/wayland/wayland_keyboard.h"
 #include "backend/wayland/wl_ptr.h"
@@ -51,6 +53,7 @@ class WaylandBackend final : public Backend,
                              public DisplayDriver,
                              public InputDriver,
                              public ClockDriver,
+                             public CursorDriver,
                              public ScreenLockDriver {
  public:
   static Result<std::unique_ptr<WaylandBackend>> start();
@@ -64,6 +67,7 @@ class WaylandBackend final : public Backend,
   InputDriver &input() override { return *this; }
   ClockDriver &clock() override { return *this; }
   ScreenLockDriver *screen_lock() override { return this; }
+  CursorDriver *cursor() override { return this; }
 
   std::vector<Display> displays() const override;
   void set_displays(std::vector<Display>) override {}
@@ -79,6 +83,11 @@ class WaylandBackend final : public Backend,
   std::chrono::system_clock::time_point wall_clock() override { return std::chrono::system_clock::now(); }
   void wait(std::optional<uint64_t> deadline_ms) override;
   void wake() override;
+
+  void set_cursor_image(const CursorImage &image) override;
+  void show_cursor(bool shown) override;
+  // No client moves the pointer on Wayland.
+  void warp_cursor(int, int) override {}
 
   void lock_screen(bool on) override;
   LockStatus lock_status() const override;
@@ -123,7 +132,12 @@ class WaylandBackend final : public Backend,
     bool enabled = true;
     bool configured = false;
     bool fresh = true;          // to be shown whole
+    bool shown = false;         // the compositor has shown a picture of it
     std::vector<Area> pending;  // changed, not yet shown (the layer's pixels)
+    // The pointer is over no surface once its surface is gone.
+    ~View() {
+      if (backend && backend->pointer_view_ == this) backend->pointer_view_ = nullptr;
+    }
   };
 
   enum class LockState {
@@ -159,6 +173,13 @@ class WaylandBackend final : public Backend,
   View *view_of(wl_surface *surface);
   void pointer_moved(wl_fixed_t x, wl_fixed_t y);
   void pointer_button(uint32_t serial, uint32_t button, uint32_t state);
+  // A key held: the compositor leaves its repeat to the client, at the
+  // rate it names.
+  void key_event(uint32_t evdev, bool down);
+  void repeat_keys();
+  // The pointer shows the layer's cursor, or none, over the back-end's
+  // surfaces; done again at each entry, as the compositor asks.
+  void apply_cursor();
 
   // Presenting
   void show_screen(const Image &screen, std::span<const Area> damage);
@@ -179,7 +200,9 @@ class WaylandBackend final : public Backend,
   void lock_answered(bool locked);
 
   Host *host_ = nullptr;
-  uint64_t start_ns_ = 0;
+  MonotonicTime host_time_;
+  DesktopClock clock_{host_time_};
+  uint64_t start_ms_ = 0;
   uint64_t last_read_ms_ = UINT64_MAX;
   int wake_fd_ = -1;
   std::deque<InputEvent> events_;
@@ -197,8 +220,18 @@ class WaylandBackend final : public Backend,
   WlPtr<wl_keyboard, wl_keyboard_destroy> keyboard_;
   WlPtr<wl_pointer, wl_pointer_destroy> pointer_;
   WaylandKeyboard keys_;
+  int repeat_rate_ = 25;     // strokes a second; 0: none
+  int repeat_delay_ = 600;   // ms before the first
+  uint32_t repeat_key_ = 0;  // the evdev code of the key repeating, 0 for none
+  uint64_t repeat_due_ = 0;
   View *pointer_view_ = nullptr;
   std::pair<int, int> pointer_at_{0, 0};
+  uint32_t pointer_serial_ = 0;  // of the pointer's last entry
+  std::unique_ptr<CursorImages> cursor_images_;
+  WlPtr<wl_surface, wl_surface_destroy> cursor_surface_;
+  wl_buffer *cursor_buffer_ = nullptr;  // cursor_images_'s
+  int cursor_hot_x_ = 0, cursor_hot_y_ = 0;
+  bool cursor_shown_ = true;
 
   WlPtr<ext_session_lock_v1, ext_session_lock_v1_destroy> lock_;
   LockState lock_state_ = LockState::Off;

@@ -3,6 +3,8 @@
 #include <linux/input-event-codes.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "backend/wayland/wayland_backend.h"
 
 namespace win16::backend {
@@ -36,23 +38,28 @@ void WaylandBackend::seat_capabilities(uint32_t capabilities) {
       .key =
           [](void *data, wl_keyboard *, uint32_t, uint32_t, uint32_t key, uint32_t state) {
             auto *self = static_cast<WaylandBackend *>(data);
-            for (const InputEvent &e : self->keys_.key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED)) self->push(e);
+            self->key_event(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
           },
       .modifiers =
           [](void *data, wl_keyboard *, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
              uint32_t group) {
-            static_cast<WaylandBackend *>(data)->keys_.set_modifiers(depressed, latched, locked, group);
+            auto *self = static_cast<WaylandBackend *>(data);
+            for (const InputEvent &e : self->keys_.set_modifiers(depressed, latched, locked, group)) self->push(e);
           },
-      .repeat_info = [](void *, wl_keyboard *, int32_t, int32_t) {},
+      .repeat_info =
+          [](void *data, wl_keyboard *, int32_t rate, int32_t delay) {
+            auto *self = static_cast<WaylandBackend *>(data);
+            self->repeat_rate_ = std::clamp(rate, 0, 1000);
+            self->repeat_delay_ = std::clamp(delay, 0, 10000);
+          },
   };
   static constexpr wl_pointer_listener kPointer = {
       .enter =
-          [](void *data, wl_pointer *pointer, uint32_t serial, wl_surface *surface, wl_fixed_t x, wl_fixed_t y) {
+          [](void *data, wl_pointer *, uint32_t serial, wl_surface *surface, wl_fixed_t x, wl_fixed_t y) {
             auto *self = static_cast<WaylandBackend *>(data);
             self->pointer_view_ = self->view_of(surface);
-            // A saver's screen shows no pointer.
-            if (self->pointer_view_ && !self->pointer_view_->layer_id)
-              wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+            self->pointer_serial_ = serial;
+            self->apply_cursor();
             // Where it is, without a move: coming onto the screen is not
             // the user's doing.
             if (self->pointer_view_) {
@@ -88,6 +95,25 @@ void WaylandBackend::seat_capabilities(uint32_t capabilities) {
     pointer_.reset();
     pointer_view_ = nullptr;
   }
+}
+
+void WaylandBackend::key_event(uint32_t evdev, bool down) {
+  for (const InputEvent &e : keys_.key(evdev, down)) push(e);
+  if (down && repeat_rate_ > 0 && keys_.repeats(evdev)) {
+    repeat_key_ = evdev;
+    repeat_due_ = now_ms() + static_cast<uint64_t>(repeat_delay_);
+  } else if (!down && evdev == repeat_key_) {
+    repeat_key_ = 0;
+  }
+}
+
+void WaylandBackend::repeat_keys() {
+  if (!repeat_key_) return;
+  const uint64_t now = now_ms();
+  if (now < repeat_due_) return;
+  for (const InputEvent &e : keys_.key(repeat_key_, true)) push(e);
+  // One stroke for each wait that came late, never a burst.
+  repeat_due_ = std::max(repeat_due_ + 1000u / static_cast<unsigned>(repeat_rate_), now + 1);
 }
 
 WaylandBackend::View *WaylandBackend::view_of(wl_surface *surface) {
@@ -140,6 +166,35 @@ void WaylandBackend::pointer_button(uint32_t serial, uint32_t button, uint32_t s
     return;
   }
   push(e);
+}
+
+void WaylandBackend::set_cursor_image(const CursorImage &image) {
+  if (!cursor_images_) cursor_images_ = std::make_unique<CursorImages>(globals_.shm.get());
+  cursor_buffer_ = cursor_images_->buffer_for(image);
+  cursor_hot_x_ = image.hot_x;
+  cursor_hot_y_ = image.hot_y;
+  apply_cursor();
+}
+
+void WaylandBackend::show_cursor(bool shown) {
+  cursor_shown_ = shown;
+  apply_cursor();
+}
+
+void WaylandBackend::apply_cursor() {
+  if (!pointer_ || !pointer_view_) return;
+  if (!cursor_shown_ || !cursor_buffer_) {
+    wl_pointer_set_cursor(pointer_.get(), pointer_serial_, nullptr, 0, 0);
+  } else {
+    if (!cursor_surface_) cursor_surface_.reset(wl_compositor_create_surface(globals_.compositor.get()));
+    if (!cursor_surface_) return;
+    wl_surface_attach(cursor_surface_.get(), cursor_buffer_, 0, 0);
+    wl_surface_damage_buffer(cursor_surface_.get(), 0, 0, CursorImages::kMaxSide, CursorImages::kMaxSide);
+    wl_surface_commit(cursor_surface_.get());
+    wl_pointer_set_cursor(pointer_.get(), pointer_serial_, cursor_surface_.get(), cursor_hot_x_, cursor_hot_y_);
+  }
+  // At once, whether or not the program takes its messages.
+  wl_display_flush(display_.get());
 }
 
 }  // namespace win16::backend

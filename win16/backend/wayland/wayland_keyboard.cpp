@@ -136,8 +136,30 @@ bool WaylandKeyboard::set_keymap_text(const char *text, size_t size) {
   return true;
 }
 
-void WaylandKeyboard::set_modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
-  if (state_) xkb_state_update_mask(state_.get(), depressed, latched, locked, 0, 0, group);
+bool WaylandKeyboard::repeats(uint32_t evdev) const {
+  return keymap_ && xkb_keymap_key_repeats(keymap_.get(), evdev + kXkbOffset) == 1;
+}
+
+std::vector<InputEvent> WaylandKeyboard::set_modifiers(uint32_t depressed, uint32_t latched, uint32_t locked,
+                                                       uint32_t group) {
+  std::vector<InputEvent> out;
+  if (!state_) return out;
+  xkb_state_update_mask(state_.get(), depressed, latched, locked, 0, 0, group);
+  for (Modifier &m : modifiers_) {
+    const bool held = xkb_state_mod_name_is_active(state_.get(), m.name, XKB_STATE_MODS_DEPRESSED) > 0;
+    if (held && !m.key_down && !m.made_down) {
+      m.made_down = true;
+      InputEvent e{InputEvent::Type::KeyDown, m.vk};
+      e.scan = m.scan;
+      out.push_back(e);
+    } else if (!held && m.made_down) {
+      m.made_down = false;
+      InputEvent e{InputEvent::Type::KeyUp, m.vk};
+      e.scan = m.scan;
+      out.push_back(e);
+    }
+  }
+  return out;
 }
 
 std::vector<InputEvent> WaylandKeyboard::key(uint32_t evdev, bool down) {
@@ -153,6 +175,12 @@ std::vector<InputEvent> WaylandKeyboard::key(uint32_t evdev, bool down) {
   InputEvent e{down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, vk};
   e.scan = scan_code_of(evdev);
   std::vector<InputEvent> out;
+  for (Modifier &m : modifiers_)
+    if (m.vk == vk) {
+      // Its own key from now on: let go, that key's stroke ends it.
+      m.made_down = false;
+      m.key_down = down;
+    }
   if (!down) {
     out.push_back(e);
     return out;

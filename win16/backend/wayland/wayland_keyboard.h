@@ -28,15 +28,31 @@ class WaylandKeyboard {
   bool set_keymap(int fd, uint32_t size);
   // The same from text in memory (for the keymap the tests make).
   bool set_keymap_text(const char *text, size_t size);
-  void set_modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
+  // The modifiers the compositor says are held. One held without its key
+  // (a virtual keyboard may set them alone) comes as that key's stroke, so
+  // that Alt+letter is a mnemonic whoever typed it.
+  std::vector<InputEvent> set_modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
   // An evdev key code pressed or let go: the events it makes.
   std::vector<InputEvent> key(uint32_t evdev, bool down);
   bool ready() const { return state_ != nullptr; }
+  // Whether the keymap has the key repeat while held (letters do, Shift
+  // does not).
+  bool repeats(uint32_t evdev) const;
 
  private:
+  struct Modifier {
+    const char *name;
+    uint16_t vk;
+    uint8_t scan;
+    bool key_down = false;   // by its own key
+    bool made_down = false;  // by set_modifiers
+  };
+
   WlPtr<xkb_context, xkb_context_unref> context_;
   WlPtr<xkb_keymap, xkb_keymap_unref> keymap_;
   WlPtr<xkb_state, xkb_state_unref> state_;
+  Modifier modifiers_[3] = {
+      {XKB_MOD_NAME_SHIFT, 0x10, 0x2A}, {XKB_MOD_NAME_CTRL, 0x11, 0x1D}, {XKB_MOD_NAME_ALT, 0x12, 0x38}};
 };
 
 // The layer's codes for an evdev key: 0 for one it has none for; the

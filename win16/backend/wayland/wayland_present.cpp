@@ -1,6 +1,7 @@
 // Presenting: the screen of a screen saver on every output, or a shell
 // window for each of the layer's top-level windows.
 #include <algorithm>
+#include <string>
 
 #include "backend/wayland/wayland_backend.h"
 
@@ -232,6 +233,14 @@ void WaylandBackend::redraw_from_screen(View &v) {
 void WaylandBackend::frame_done(void *data, wl_callback *, uint32_t) {
   auto *v = static_cast<View *>(data);
   v->frame.reset();
+  if (!v->shown && !v->layer_id) {
+    // The first picture of an output is on the screen.
+    v->shown = true;
+    const Area &b = v->bounds;
+    v->backend->trace("output shown", std::to_string(b.width) + "x" + std::to_string(b.height) + "+" +
+                                          std::to_string(b.x) + "+" + std::to_string(b.y) +
+                                          (v->lock_surface ? ", locked" : ""));
+  }
   // What changed while the compositor was busy is shown now.
   if (!v->pending.empty() && !v->layer_id) v->backend->redraw_from_screen(*v);
 }

@@ -66,7 +66,9 @@ TEST(WaylandKeyboardTest, KeysTypeWhatTheLayoutPutsOnThem) {
     ASSERT_FALSE(text.empty()) << "no keymap for " << c.layout;
     WaylandKeyboard keys;
     ASSERT_TRUE(keys.set_keymap_text(text.data(), text.size() + 1)) << c.what;
-    if (c.modifier) keys.set_modifiers(mask_of(text, c.modifier), 0, 0, 0);
+    if (c.modifier) {
+      ASSERT_EQ(keys.set_modifiers(mask_of(text, c.modifier), 0, 0, 0).size(), 1u) << c.what;
+    }
     const std::vector<InputEvent> down = keys.key(c.evdev, true);
     if (c.vk == 0) {
       EXPECT_TRUE(down.empty()) << c.what;
@@ -105,6 +107,35 @@ TEST(WaylandKeyboardTest, AVirtualKeyboardsOwnKeymapIsReadByItsSymbols) {
   ASSERT_EQ(escape.size(), 1u);
   EXPECT_EQ(escape[0].key, 0x1B);
   EXPECT_EQ(escape[0].ch, 0x1B);
+}
+
+// A virtual keyboard may hold Alt by the modifiers alone, with no stroke
+// of an Alt key: the layer is told of one all the same, so that Alt+L is
+// a mnemonic; a real Alt key's own stroke is not told twice.
+TEST(WaylandKeyboardTest, AModifierHeldWithoutItsKeyComesAsItsKeysStroke) {
+  const std::string us = keymap_text("us");
+  ASSERT_FALSE(us.empty());
+  const uint32_t alt = mask_of(us, XKB_MOD_NAME_ALT), shift = mask_of(us, XKB_MOD_NAME_SHIFT);
+  WaylandKeyboard keys;
+  ASSERT_TRUE(keys.set_keymap_text(us.data(), us.size() + 1));
+  std::vector<InputEvent> held = keys.set_modifiers(alt, 0, 0, 0);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0].type, InputEvent::Type::KeyDown);
+  EXPECT_EQ(held[0].key, 0x12);
+  EXPECT_TRUE(keys.set_modifiers(alt, 0, 0, 0).empty()) << "the same modifiers again";
+  EXPECT_EQ(keys.key(KEY_L, true).at(0).ch, 'l') << "Alt+L's mnemonic";
+  held = keys.set_modifiers(alt | shift, 0, 0, 0);
+  ASSERT_EQ(held.size(), 1u) << "Shift added";
+  EXPECT_EQ(held[0].key, 0x10);
+  held = keys.set_modifiers(0, 0, 0, 0);
+  ASSERT_EQ(held.size(), 2u) << "both let go";
+  EXPECT_EQ(held[0].type, InputEvent::Type::KeyUp);
+  EXPECT_EQ(held[1].type, InputEvent::Type::KeyUp);
+  // A real Alt key: its own strokes, and nothing from the modifiers.
+  ASSERT_EQ(keys.key(KEY_LEFTALT, true).size(), 1u);
+  EXPECT_TRUE(keys.set_modifiers(alt, 0, 0, 0).empty());
+  ASSERT_EQ(keys.key(KEY_LEFTALT, false).size(), 1u);
+  EXPECT_TRUE(keys.set_modifiers(0, 0, 0, 0).empty());
 }
 
 TEST(WaylandKeyboardTest, AKeymapThatIsNoneOrTooLargeIsRefusedAndTheOneBeforeStays) {

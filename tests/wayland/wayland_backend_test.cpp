@@ -1,8 +1,9 @@
-// The saver on the Wayland back-end, on sway: chosen over Xwayland's X
-// display, full screen on every output and ended by a key; locked through
-// the compositor's session lock, which no other locker gets while it is
-// held and which outlives the saver, until a saver started again takes it
-// over.
+// The program on the Wayland back-end, on sway, chosen over Xwayland's X
+// display. The saver: full screen on every output and ended by a key;
+// locked through the compositor's session lock, which no other locker gets
+// while it is held and which outlives the saver, until a saver started
+// again takes it over. Setup: a shell window of its own, clicked and typed
+// into.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -39,13 +40,13 @@ bool all_of(const test::PngImage &shot, uint32_t colour, int x, int y, int width
   return true;
 }
 
-class WaylandSaverTest : public ::testing::Test {
+class WaylandBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
     sway = test::WaylandSession::start(why);
     if (!sway) GTEST_SKIP() << why;
-    dir = (fs::temp_directory_path() / ("orvanta-wayland-saver-" + std::to_string(getpid()))).string();
+    dir = (fs::temp_directory_path() / ("orvanta-wayland-backend-" + std::to_string(getpid()))).string();
     fs::create_directories(dir + "/prefix/drive_c/WINDOWS");
     fs::permissions(dir + "/prefix", fs::perms::owner_all, fs::perm_options::replace);
   }
@@ -59,9 +60,10 @@ class WaylandSaverTest : public ::testing::Test {
       fs::remove_all(dir);
   }
 
-  // The saver, with Xwayland's DISPLAY set too, as a session has it.
+  // The saver (or with argument "/c" its setup), with Xwayland's DISPLAY
+  // set too, as a session has it.
   void start(const std::string &ini = "", std::vector<std::string> environment = {},
-             const std::vector<int> &inherited = {}) {
+             const std::vector<int> &inherited = {}, const std::string &argument = "/s") {
     if (!ini.empty()) std::ofstream(dir + "/prefix/drive_c/WINDOWS/CONTROL.INI", std::ios::binary) << ini;
     const std::string bin = std::getenv("ORVANTA_BIN") ? std::getenv("ORVANTA_BIN") : ORVANTA_BUILD_DIR "/bin";
     std::vector<std::string> argv = {"env", "WAYLAND_DISPLAY=" + sway->wayland_display(),
@@ -76,7 +78,7 @@ class WaylandSaverTest : public ::testing::Test {
     argv.push_back("LSAN_OPTIONS=suppressions=" ORVANTA_TESTS_DIR "/desktop/lsan.supp");
     argv.insert(argv.end(), environment.begin(), environment.end());
     argv.push_back(bin + "/orvanta");
-    argv.push_back("/s");
+    argv.push_back(argument);
     trace = std::make_unique<test::TraceWatch>(dir + "/trace");
     guardian = std::make_unique<test::TraceWatch>(dir + "/guardian");
     saver = std::make_unique<test::Program>(argv, inherited);
@@ -123,7 +125,7 @@ class WaylandSaverTest : public ::testing::Test {
   std::unique_ptr<test::Program> saver;
 };
 
-TEST_F(WaylandSaverTest, CoversEveryOutputBlackAndAKeyEndsItWithZero) {
+TEST_F(WaylandBackendTest, CoversEveryOutputBlackAndAKeyEndsItWithZero) {
   ASSERT_TRUE(sway->create_output());
   const std::vector<test::WaylandOutput> outputs = sway->outputs();
   ASSERT_EQ(outputs.size(), 2u);
@@ -146,7 +148,7 @@ TEST_F(WaylandSaverTest, CoversEveryOutputBlackAndAKeyEndsItWithZero) {
   EXPECT_TRUE(desktop(shot_until("after", desktop))) << "the desktop did not come back";
 }
 
-TEST_F(WaylandSaverTest, LockedItKeepsOtherLockersOutNeverShowsTheDesktopAndThePasswordUnlocks) {
+TEST_F(WaylandBackendTest, LockedItKeepsOtherLockersOutNeverShowsTheDesktopAndThePasswordUnlocks) {
   start(kLockedIni);
   ASSERT_TRUE(locked()) << "the session was not locked";
   EXPECT_FALSE(sway->can_lock()) << "another locker locked the session the saver holds";
@@ -164,7 +166,105 @@ TEST_F(WaylandSaverTest, LockedItKeepsOtherLockersOutNeverShowsTheDesktopAndTheP
   EXPECT_TRUE(sway->can_lock()) << "the session is still locked after the password";
 }
 
-TEST_F(WaylandSaverTest, KilledWhileLockedItLeavesTheSessionCoveredForTheNextSaverToLockAgain) {
+TEST_F(WaylandBackendTest, AnOutputThatComesWhileTheSaverRunsIsCoveredToo) {
+  start();
+  ASSERT_EQ(desktop_pixels(shot_until_black("one")), 0);
+  ASSERT_TRUE(sway->create_output());
+  ASSERT_EQ(sway->outputs().size(), 2u);
+  const test::PngImage shot = shot_until_black("two");
+  EXPECT_EQ(desktop_pixels(shot), 0) << "the new output shows the desktop";
+  ASSERT_TRUE(sway->key("space"));
+  ASSERT_TRUE(saver->wait(seconds(10))) << "the saver did not end after a key";
+}
+
+TEST_F(WaylandBackendTest, LockedOnTwoOutputsBothAreCoveredAndThePromptIsWholeOnTheFirst) {
+  ASSERT_TRUE(sway->create_output());
+  const std::vector<test::WaylandOutput> outputs = sway->outputs();
+  ASSERT_EQ(outputs.size(), 2u);
+  start(kLockedIni);
+  ASSERT_TRUE(locked());
+  EXPECT_EQ(desktop_pixels(shot_until_black("locked")), 0);
+  ASSERT_TRUE(sway->key("space"));
+  ASSERT_TRUE(prompt_shown(1));
+  // The prompt is all that is not black: its box lies on the first output.
+  auto box = [](const test::PngImage &s) {
+    test::WaylandRect r{s.width, s.height, 0, 0};
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        if (s.at(x, y) != 0) {
+          r.x = std::min(r.x, x), r.y = std::min(r.y, y);
+          r.width = std::max(r.width, x + 1), r.height = std::max(r.height, y + 1);
+        }
+    return r;  // width and height: the right and bottom edges
+  };
+  const test::PngImage shot = shot_until("prompt", [&](const test::PngImage &s) { return box(s).width > 0; });
+  const test::WaylandRect drawn = box(shot);
+  ASSERT_GT(drawn.width, 0) << "no prompt on the screen";
+  EXPECT_EQ(desktop_pixels(shot), 0) << "the desktop shows with the prompt";
+  EXPECT_LE(drawn.width, outputs[0].width) << "the prompt reaches onto the second output";
+  EXPECT_LE(drawn.height, outputs[0].height) << "the prompt is cut off at the bottom";
+  EXPECT_GT(drawn.width - drawn.x, 100) << "the prompt is not whole";
+  ASSERT_TRUE(sway->type("abc"));
+  ASSERT_TRUE(sway->key("Return"));
+  const auto code = saver->wait(seconds(10));
+  ASSERT_TRUE(code) << "the saver did not end after the password";
+  EXPECT_EQ(*code, 0);
+}
+
+// The compositor leaves a held key's repeat to the client: held, a key
+// types again and again at the rate it names (sway: after 600 ms, 25 a
+// second), and Backspace held clears what was typed.
+TEST_F(WaylandBackendTest, AKeyHeldAtThePromptRepeats) {
+  start(kLockedIni);
+  ASSERT_TRUE(locked());
+  ASSERT_TRUE(sway->key("space"));
+  ASSERT_TRUE(prompt_shown(1));
+  ASSERT_TRUE(sway->type("ab"));
+  ASSERT_TRUE(sway->hold_key("c", milliseconds(1000)));
+  // Without the repeat this would be "ababc": wrong.
+  ASSERT_TRUE(sway->hold_key("BackSpace", milliseconds(1500)));
+  ASSERT_TRUE(sway->type("abc"));
+  ASSERT_TRUE(sway->key("Return"));
+  const auto code = saver->wait(seconds(10));
+  ASSERT_TRUE(code) << "the password typed after the held keys did not unlock";
+  EXPECT_EQ(*code, 0);
+}
+
+TEST_F(WaylandBackendTest, ANoteLeftAtThePromptIsOnTheMessageBoardAfterTheUnlock) {
+  start(kLockedIni);
+  ASSERT_TRUE(locked());
+  // Keys go where the focus is when they arrive, so each dialog is waited
+  // for until it shows.
+  ASSERT_TRUE(sway->key("space"));
+  ASSERT_TRUE(prompt_shown(1));
+  ASSERT_TRUE(sway->chord("alt", "l"));
+  ASSERT_TRUE(prompt_shown(2)) << "no message dialog";
+  ASSERT_TRUE(sway->type("Ann"));
+  ASSERT_TRUE(sway->key("Tab"));
+  ASSERT_TRUE(sway->type("back at 3"));
+  ASSERT_TRUE(sway->key("Tab"));
+  ASSERT_TRUE(sway->key("Return"));
+  ASSERT_TRUE(trace->wait_for("dialog end", 1, {"id=105", "result=1"})) << "the message was not left";
+  ASSERT_TRUE(trace->wait_for("dialog end", 1, {"id=2001", "result=2"})) << "the prompt did not close";
+  ASSERT_TRUE(sway->key("space"));
+  ASSERT_TRUE(prompt_shown(3)) << "no second prompt";
+  ASSERT_TRUE(sway->type("abc"));
+  ASSERT_TRUE(sway->key("Return"));
+  ASSERT_TRUE(trace->wait_for("show", 1, {"caption=\"Orvanta: While you were out...\""})) << "no message board";
+  const test::PngImage board = shot_until("board", [](const test::PngImage &s) {
+    for (int y = 0; y < s.height; y += 4)
+      for (int x = 0; x < s.width; x += 4)
+        if (s.at(x, y) != 0 && s.at(x, y) != kDesktop) return true;
+    return false;
+  });
+  EXPECT_FALSE(all_of(board, 0, 0, 0, board.width, board.height)) << "the message board is not on the screen";
+  ASSERT_TRUE(sway->key("Return"));
+  const auto code = saver->wait(seconds(10));
+  ASSERT_TRUE(code) << "the saver did not end after the board";
+  EXPECT_EQ(*code, 0);
+}
+
+TEST_F(WaylandBackendTest, KilledWhileLockedItLeavesTheSessionCoveredForTheNextSaverToLockAgain) {
   start(kLockedIni);
   ASSERT_TRUE(locked());
   // The process started is the guardian; the saver is its child.
@@ -188,7 +288,7 @@ TEST_F(WaylandSaverTest, KilledWhileLockedItLeavesTheSessionCoveredForTheNextSav
   EXPECT_TRUE(sway->can_lock()) << "the session is still locked after the password";
 }
 
-TEST_F(WaylandSaverTest, WhereAnotherLockerHoldsTheSessionTheScreenSaysItIsNotLocked) {
+TEST_F(WaylandBackendTest, WhereAnotherLockerHoldsTheSessionTheScreenSaysItIsNotLocked) {
   ASSERT_TRUE(sway->hold_lock());
   start(kLockedIni);
   const auto refused = trace->wait_for("lock refused", 1, {}, seconds(10));
@@ -197,7 +297,7 @@ TEST_F(WaylandSaverTest, WhereAnotherLockerHoldsTheSessionTheScreenSaysItIsNotLo
   EXPECT_FALSE(saver->wait(milliseconds(300))) << "the saver ended when the lock was refused";
 }
 
-TEST_F(WaylandSaverTest, TheSleepLockIsLetGoOnlyOnceTheCompositorSaysTheSessionIsLocked) {
+TEST_F(WaylandBackendTest, TheSleepLockIsLetGoOnlyOnceTheCompositorSaysTheSessionIsLocked) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   start(kLockedIni, {"XSS_SLEEP_LOCK_FD=" + std::to_string(fds[1])}, {fds[1]});
@@ -214,6 +314,7 @@ TEST_F(WaylandSaverTest, TheSleepLockIsLetGoOnlyOnceTheCompositorSaysTheSessionI
   ASSERT_TRUE(released) << "the sleep lock was never let go";
   // The guardian holds it, and lets it go once the saver says the
   // compositor locked the session.
+  ASSERT_TRUE(guardian->wait_for("sleep lock released", 1, {}, seconds(5))) << guardian->text();
   EXPECT_NE(trace->text().find("session lock detail=\"locked\""), std::string::npos) << trace->text();
   const std::string text = guardian->text();
   const auto held = text.find("locked pid="), released_at = text.find("sleep lock released");
@@ -221,6 +322,47 @@ TEST_F(WaylandSaverTest, TheSleepLockIsLetGoOnlyOnceTheCompositorSaysTheSessionI
   ASSERT_NE(held, std::string::npos) << "let go before the compositor locked the session\n" << text;
   EXPECT_LT(held, released_at) << text;
   unlock();
+}
+
+TEST_F(WaylandBackendTest, SetupIsAWindowOfItsOwnThatAClickAndAKeyTickAndOkSaves) {
+  start("", {}, {}, "/c");
+  std::optional<test::WaylandRect> at;
+  for (auto deadline = steady_clock::now() + seconds(10); !at && steady_clock::now() < deadline;) {
+    at = sway->window_rect("orvanta");
+    if (!at) std::this_thread::sleep_for(milliseconds(50));
+  }
+  ASSERT_TRUE(at) << "no setup window\n" << sway->swaymsg({"-t", "get_tree"}).value_or("");
+  ASSERT_TRUE(trace->wait_for("show", 1, {"caption=\"Orvanta Setup\""}, seconds(5)));
+  // Where the dialog's controls are, in its own pixels (as on X11): the
+  // Mute box, the Shuffle box, OK.
+  const int mute_x = at->x + 309, mute_y = at->y + 215, shuffle_y = at->y + 241;
+  const test::PngImage before = shot_until("before", [&](const test::PngImage &s) {
+    return s.width > mute_x + 12 && s.at(mute_x + 6, mute_y + 6) != kDesktop;
+  });
+  auto changed = [&](const test::PngImage &s, int x, int y) {
+    for (int row = y; row < y + 12; ++row)
+      for (int column = x; column < x + 12; ++column)
+        if (s.at(column, row) != before.at(column, row)) return true;
+    return false;
+  };
+  ASSERT_TRUE(sway->click(at->x + 314, at->y + 220));
+  EXPECT_TRUE(
+      changed(shot_until("mute", [&](const test::PngImage &s) { return changed(s, mute_x, mute_y); }), mute_x, mute_y))
+      << "a click did not tick Mute";
+  ASSERT_TRUE(sway->chord("alt", "f"));
+  EXPECT_TRUE(changed(shot_until("shuffle", [&](const test::PngImage &s) { return changed(s, mute_x, shuffle_y); }),
+                      mute_x, shuffle_y))
+      << "Alt+F did not tick Shuffle";
+  ASSERT_TRUE(sway->click(at->x + 330, at->y + 53));
+  const auto code = saver->wait(seconds(10));
+  ASSERT_TRUE(code) << "OK did not end the setup";
+  EXPECT_EQ(*code, 1);
+  EXPECT_TRUE(trace->wait_for("dialog end", 1, {"id=2003", "result=1"}, seconds(1)))
+      << "the dialog did not end with OK";
+  std::ifstream in(dir + "/prefix/drive_c/WINDOWS/CONTROL.INI", std::ios::binary);
+  const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(ini.find("Mute=1\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Shuffle=1\r\n"), std::string::npos) << ini;
 }
 
 }  // namespace
