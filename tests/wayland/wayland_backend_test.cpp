@@ -328,7 +328,7 @@ TEST_F(WaylandBackendTest, SetupIsAWindowOfItsOwnThatAClickAndAKeyTickAndOkSaves
   start("", {}, {}, "/c");
   std::optional<test::WaylandRect> at;
   for (auto deadline = steady_clock::now() + seconds(10); !at && steady_clock::now() < deadline;) {
-    at = sway->window_rect("orvanta");
+    at = sway->window_rect("Orvanta Setup");
     if (!at) std::this_thread::sleep_for(milliseconds(50));
   }
   ASSERT_TRUE(at) << "no setup window\n" << sway->swaymsg({"-t", "get_tree"}).value_or("");
@@ -363,6 +363,35 @@ TEST_F(WaylandBackendTest, SetupIsAWindowOfItsOwnThatAClickAndAKeyTickAndOkSaves
   const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(ini.find("Mute=1\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("Shuffle=1\r\n"), std::string::npos) << ini;
+}
+
+// A modal dialog of setup's keeps setup inert while it is up: a click on
+// setup's OK does nothing until the dialog is gone.
+TEST_F(WaylandBackendTest, SetupsPasswordDialogKeepsSetupInertUntilItCloses) {
+  start("", {}, {}, "/c");
+  std::optional<test::WaylandRect> at;
+  for (auto deadline = steady_clock::now() + seconds(10); !at && steady_clock::now() < deadline;) {
+    at = sway->window_rect("Orvanta Setup");
+    if (!at) std::this_thread::sleep_for(milliseconds(50));
+  }
+  ASSERT_TRUE(at) << "no setup window";
+  ASSERT_TRUE(trace->wait_for("show", 1, {"caption=\"Orvanta Setup\""}, seconds(5)));
+  // Password Protected, then Set Password..., in the dialog's own pixels.
+  ASSERT_TRUE(sway->click(at->x + 41, at->y + 370));
+  ASSERT_TRUE(sway->click(at->x + 268, at->y + 370));
+  const auto opened = trace->wait_for("dialog start", 2, {}, seconds(5));
+  ASSERT_TRUE(opened) << "no password dialog";
+  EXPECT_NE(opened->find("owner=\"Orvanta Setup\""), std::string::npos) << *opened;
+  ASSERT_TRUE(trace->wait_for("show", 2, {}, seconds(5)));
+  ASSERT_TRUE(sway->click(at->x + 330, at->y + 53));
+  EXPECT_FALSE(saver->wait(milliseconds(500))) << "setup's OK worked under its modal dialog";
+  EXPECT_FALSE(trace->wait_for("dialog end", 1, {"id=2003"}, milliseconds(1)));
+  ASSERT_TRUE(sway->key("Escape"));
+  ASSERT_TRUE(trace->wait_for("dialog end", 1, {}, seconds(5))) << "Escape did not close the password dialog";
+  ASSERT_TRUE(sway->click(at->x + 330, at->y + 53));
+  const auto code = saver->wait(seconds(10));
+  ASSERT_TRUE(code) << "setup's OK did nothing after the dialog closed";
+  EXPECT_EQ(*code, 1);
 }
 
 }  // namespace

@@ -257,11 +257,10 @@ bool WaylandSession::tell_pointer(const std::string &line) {
   return got == sizeof reply && std::string(reply, sizeof reply) == "done\n";
 }
 
-std::optional<WaylandRect> WaylandSession::window_rect(const std::string &app_id) {
-  // The view's own "rect" is the last one before its app_id: a view has no
-  // nodes of its own in between.
+std::optional<WaylandRect> WaylandSession::window_rect(const std::string &title) {
+  // A node's "rect" comes just before its "name".
   const std::string tree = swaymsg({"-t", "get_tree"}).value_or("");
-  const auto view = tree.find("\"app_id\": \"" + app_id + "\"");
+  const auto view = tree.find("\"name\": \"" + title + "\"");
   if (view == std::string::npos) return std::nullopt;
   const auto rect = tree.rfind("\"rect\": {", view);
   if (rect == std::string::npos) return std::nullopt;

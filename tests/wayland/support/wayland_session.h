@@ -68,9 +68,9 @@ class WaylandSession {
   // moved to x, y of the desktop, then its left button pressed and let go
   // there; true once sway has taken both.
   bool click(int x, int y);
-  // Where sway shows the window whose app_id is app_id (its rect in the
-  // tree); nothing while it shows none.
-  std::optional<WaylandRect> window_rect(const std::string &app_id);
+  // Where sway shows the window titled title (its rect in the tree);
+  // nothing while it shows none.
+  std::optional<WaylandRect> window_rect(const std::string &title);
   // Opens a foot window, which sway's inhibit_idle rule makes keep the
   // screen awake while it is open; true once sway shows it (within 5 s).
   bool open_awake_window();

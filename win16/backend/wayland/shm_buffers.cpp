@@ -10,8 +10,6 @@ namespace win16::backend {
 
 namespace {
 
-constexpr size_t kMaxAreas = 16;
-
 struct Fd {
   int fd = -1;
   ~Fd() {
@@ -20,27 +18,6 @@ struct Fd {
 };
 
 }  // namespace
-
-Area intersect(const Area &a, const Area &b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-void add_area(std::vector<Area> &areas, const Area &area) {
-  if (area.width <= 0 || area.height <= 0) return;
-  for (const Area &a : areas)
-    if (intersect(a, area) == area) return;  // already inside one
-  areas.push_back(area);
-  if (areas.size() <= kMaxAreas) return;
-  int x0 = areas[0].x, y0 = areas[0].y, x1 = x0 + areas[0].width, y1 = y0 + areas[0].height;
-  for (const Area &a : areas) {
-    x0 = std::min(x0, a.x), y0 = std::min(y0, a.y);
-    x1 = std::max(x1, a.x + a.width), y1 = std::max(y1, a.y + a.height);
-  }
-  areas.assign(1, Area{x0, y0, x1 - x0, y1 - y0});
-}
 
 ShmBuffers::Buffer::~Buffer() {
   buffer.reset();
@@ -75,12 +52,18 @@ std::unique_ptr<ShmBuffers::Buffer> ShmBuffers::make(int width, int height) {
 ShmBuffers::Buffer *ShmBuffers::free_buffer(int width, int height) {
   // Buffers of another size are of no more use once the compositor lets
   // them go.
-  std::erase_if(buffers_, [&](const auto &b) { return !b->busy && (b->width != width || b->height != height); });
+  std::erase_if(buffers_, [&](const auto &b) {
+    const bool gone = !b->busy && (b->width != width || b->height != height);
+    if (gone) ages_.remove(b->id);
+    return gone;
+  });
   for (auto &b : buffers_)
     if (!b->busy) return b.get();
   if (buffers_.size() >= kMaxBuffers) return nullptr;
   auto made = make(width, height);
   if (!made) return nullptr;
+  made->id = next_id_++;
+  ages_.add(made->id);
   buffers_.push_back(std::move(made));
   return buffers_.back().get();
 }
@@ -114,25 +97,13 @@ bool ShmBuffers::draw(wl_surface *surface, int width, int height, const Source &
   Buffer *b = free_buffer(width, height);
   if (!b || !source.pixels) return false;
   const Area all{0, 0, width, height};
-  std::vector<Area> write;
-  if (b->whole) {
-    write.push_back(all);
-    b->whole = false;
-  } else {
-    write = std::move(b->stale);
-    for (const Area &d : damage) add_area(write, d);
-  }
-  b->stale.clear();
-  for (const Area &w : write) {
+  for (const Area &w : ages_.to_write(b->id, damage, all)) {
     copy(*b, source, w);
     if (over && over->source.pixels)
       for (const Area &o : over->areas)
         if (const Area piece = intersect(w, o); piece.width > 0) copy(*b, over->source, piece);
   }
-  // What this picture changed, the others lack.
-  for (auto &other : buffers_)
-    if (other.get() != b)
-      for (const Area &d : damage) add_area(other->stale, intersect(d, all));
+  ages_.drawn(b->id, damage, all);
   b->busy = true;
   wl_surface_attach(surface, b->buffer.get(), 0, 0);
   for (const Area &d : damage) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "backend/display_driver.h"
+#include "backend/wayland/buffer_ages.h"
 #include "backend/wayland/wl_ptr.h"
 
 namespace win16::backend {
@@ -51,13 +52,12 @@ class ShmBuffers {
 
  private:
   struct Buffer {
+    uint32_t id = 0;
     WlPtr<wl_buffer, wl_buffer_destroy> buffer;
     uint32_t *pixels = nullptr;
     size_t bytes = 0;
     int width = 0, height = 0;
-    bool busy = false;        // the compositor's until released
-    bool whole = true;        // nothing in it yet is worth keeping
-    std::vector<Area> stale;  // drawn into the others since it was drawn
+    bool busy = false;  // the compositor's until released
     ~Buffer();
   };
 
@@ -68,11 +68,8 @@ class ShmBuffers {
 
   wl_shm *shm_;
   std::vector<std::unique_ptr<Buffer>> buffers_;
+  BufferAges ages_;
+  uint32_t next_id_ = 1;
 };
-
-// Adds area to a list of rectangles; past a few, the list becomes its
-// bounding box, which costs a little more copying and no bookkeeping.
-void add_area(std::vector<Area> &areas, const Area &area);
-Area intersect(const Area &a, const Area &b);
 
 }  // namespace win16::backend
