@@ -1,11 +1,28 @@
 #include "guardian/channel.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 namespace guardian {
+
+std::optional<Channel> channel_from_environment() {
+  const char *text = std::getenv(kChannelVariable);
+  if (!text) return std::nullopt;
+  int fd = -1;
+  auto [end, ec] = std::from_chars(text, text + std::strlen(text), fd);
+  if (ec != std::errc() || *end || fd < 0) return std::nullopt;
+  // Only a socket of packets is the guardian's channel.
+  int type = 0;
+  socklen_t length = sizeof type;
+  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_SEQPACKET) return std::nullopt;
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return Channel(base::UniqueFd(fd));
+}
 
 std::optional<Channel::Pair> Channel::make_pair() {
   int fds[2];

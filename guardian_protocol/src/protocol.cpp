@@ -14,12 +14,13 @@ struct KindName {
   bool has_xid;
 };
 
-constexpr std::array<KindName, 5> kKinds{{
+constexpr std::array<KindName, 6> kKinds{{
     {MessageKind::window, "window", true},
     {MessageKind::locked, "locked", true},
     {MessageKind::beat, "beat", false},
     {MessageKind::unlocked, "unlocked", false},
     {MessageKind::holder, "holder", true},
+    {MessageKind::session_locked, "session-locked", false},
 }};
 
 // The protocol's resource ids take 29 bits; 0 is None, never a resource.

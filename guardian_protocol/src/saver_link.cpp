@@ -9,17 +9,9 @@
 namespace guardian {
 
 std::optional<SaverLink> SaverLink::from_environment() {
-  const char *text = std::getenv(kChannelVariable);
-  if (!text) return std::nullopt;
-  int fd = -1;
-  auto [end, ec] = std::from_chars(text, text + std::strlen(text), fd);
-  if (ec != std::errc() || *end || fd < 0) return std::nullopt;
-  // Only a socket of packets is the guardian's channel.
-  int type = 0;
-  socklen_t length = sizeof type;
-  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_SEQPACKET) return std::nullopt;
-  fcntl(fd, F_SETFD, FD_CLOEXEC);
-  return SaverLink(Channel(base::UniqueFd(fd)));
+  auto channel = channel_from_environment();
+  if (!channel) return std::nullopt;
+  return SaverLink(std::move(*channel));
 }
 
 bool SaverLink::read() {
@@ -55,6 +47,8 @@ GrabState SaverLink::lock(Display *display, Window window, Cursor cursor, bool h
 }
 
 void SaverLink::beat() { channel_.send({MessageKind::beat}); }
+
+void SaverLink::session_locked() { channel_.send({MessageKind::session_locked}); }
 
 void SaverLink::unlocked() { channel_.send({MessageKind::unlocked}); }
 

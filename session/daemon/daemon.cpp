@@ -31,7 +31,7 @@ std::string seconds_text(uint32_t ms) {
 
 }  // namespace
 
-Daemon::Daemon(Options options, std::unique_ptr<IdleClock> clock, DaemonSignals signals)
+Daemon::Daemon(Options options, std::unique_ptr<IdleSource> clock, DaemonSignals signals)
     : options_(std::move(options)), clock_(std::move(clock)), signals_(std::move(signals)) {
   load_settings(true);
 
@@ -75,6 +75,7 @@ void Daemon::load_settings(bool say) {
       log_line("the saver starts after " + std::to_string(s.timeout_seconds) + " s without input (" + where + ")");
   }
   settings_ = s;
+  clock_->set_timeout(s.active ? s.timeout_seconds * 1000u : 0);
 }
 
 std::string Daemon::lock_folder() const {
@@ -225,7 +226,9 @@ int Daemon::run() {
       if (sleep_deadline_ms_ && monotonic_ms() >= *sleep_deadline_ms_)
         release_sleep_delay("the saver did not say the screen is covered in time");
     });
-    round.watch(clock_->fd(), POLLIN, [this] { clock_->drain(); });
+    round.watch(clock_->fd(), POLLIN, [this] {
+      if (!clock_->drain()) stopping_ = true;
+    });
     // The buses' messages are processed at the top of the loop.
     if (service_) {
       BusWait w = bus_wait(service_->bus());

@@ -1,7 +1,7 @@
-// The daemon: one event loop over the X connection, the two buses, the
-// change notices of win.ini's folder, the saver's pipe and the signals,
-// with a single timeout for the moment the idle time may reach the
-// screen-save timeout. Nothing wakes it otherwise.
+// The daemon: one event loop over the display's connection (X or
+// Wayland), the two buses, the change notices of win.ini's folder, the
+// saver's pipe and the signals, with a single timeout for the moment the
+// idle time may reach the screen-save timeout. Nothing wakes it otherwise.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "daemon_signals.h"
 #include "folder_notices.h"
 #include "idle_clock.h"
+#include "idle_source.h"
 #include "idle_schedule.h"
 #include "login_watch.h"
 #include "options.h"
@@ -22,7 +23,7 @@ namespace session::daemon {
 
 class Daemon : public SaverControl, public LockRequests {
  public:
-  Daemon(Options options, std::unique_ptr<IdleClock> clock, DaemonSignals signals);
+  Daemon(Options options, std::unique_ptr<IdleSource> clock, DaemonSignals signals);
   ~Daemon() override;
 
   // Runs until SIGTERM or SIGINT; the exit code.
@@ -51,7 +52,7 @@ class Daemon : public SaverControl, public LockRequests {
   std::string lock_folder() const;
 
   Options options_;
-  std::unique_ptr<IdleClock> clock_;
+  std::unique_ptr<IdleSource> clock_;
   MachineFiles files_;
   ScreenSaveSettings settings_;
   IdleSchedule schedule_;

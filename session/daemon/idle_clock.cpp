@@ -33,7 +33,7 @@ base::Result<std::unique_ptr<IdleClock>> IdleClock::open() {
     return base::Error{std::string("the X display ") + name + " has no screen-saver extension to tell the idle time"};
   }
   XSetIOErrorHandler(on_connection_lost);
-  return std::make_unique<IdleClock>(d);
+  return std::make_unique<IdleClock>(d, name);
 }
 
 IdleClock::~IdleClock() { XCloseDisplay(display_); }

@@ -4,34 +4,33 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/result.h"
+#include "idle_source.h"
 
 struct _XDisplay;
 
 namespace session::daemon {
 
-class IdleClock {
+class IdleClock : public IdleSource {
  public:
   // The display of $DISPLAY, with the extension.
   static base::Result<std::unique_ptr<IdleClock>> open();
-  explicit IdleClock(_XDisplay *display) : display_(display) {}
-  ~IdleClock();
+  IdleClock(_XDisplay *display, std::string name) : display_(display), name_(std::move(name)) {}
+  ~IdleClock() override;
   IdleClock(const IdleClock &) = delete;
   IdleClock &operator=(const IdleClock &) = delete;
 
-  // For the event loop: readable when the server has something to say,
-  // or hung up when it went away.
-  int fd() const;
-  // Takes what the server sent; false once the connection is gone.
-  bool drain();
-
-  uint64_t idle_ms();
-  // Counts as input: the idle time starts again from nought.
-  void reset();
+  int fd() const override;
+  bool drain() override;
+  uint64_t idle_ms() override;
+  void reset() override;
+  std::string where() const override { return "the X display " + name_ + "'s screen-saver extension"; }
 
  private:
   _XDisplay *display_;
+  std::string name_;
 };
 
 // The monotonic clock in milliseconds, on which the daemon keeps its times.

@@ -61,11 +61,12 @@ int main(int argc, char **argv) {
     return 0;
   }
 
-  auto clock = IdleClock::open();
+  auto clock = open_idle_source();
   if (!clock.ok()) {
     log_line(clock.error());
     return 1;
   }
+  log_line("the idle time is told by " + clock.value()->where());
   Daemon daemon(std::move(options.value()), std::move(clock.value()), std::move(signals));
   return daemon.run();
 }

@@ -17,12 +17,6 @@ using std::chrono::milliseconds;
 
 // How often a refused grab is asked for again.
 constexpr milliseconds kGrabRetry{50};
-// A saver that dies before it said anything is started again after a
-// growing pause, up to the longest, so that one that cannot start does not
-// take the machine's whole time; the screen stays locked meanwhile. One that
-// ran is started again at once.
-constexpr milliseconds kFirstPause{100};
-constexpr milliseconds kLongestPause{2000};
 // How often the display is opened again while another client has closed
 // the guardian's connection to it.
 constexpr milliseconds kConnectRetry{100};
@@ -176,8 +170,10 @@ void Guardian::on_message(Channel::Received &received) {
       trace_.write("unlocked", {{"pid", static_cast<long>(child_->pid())}});
       break;
     case MessageKind::holder:
+    case MessageKind::session_locked:
+      // A compositor's lock is not this guardian's: on X the grabs are.
       move(Event::heard);
-      trace_.write("message", {{"ignored", "holder"}});
+      trace_.write("message", {{"ignored", kind_name(m.kind)}});
       break;
   }
 }
@@ -225,11 +221,7 @@ void Guardian::on_child_ended() {
     return;
   }
   if (!(holder_ && holder_->holds())) take_grabs("saver ended");
-  if (!answered) {
-    restart_delay_ = std::min(kLongestPause, std::max(kFirstPause, restart_delay_ * 2));
-  } else {
-    restart_delay_ = milliseconds{0};
-  }
+  restart_delay_ = restart_pause(restart_delay_, answered);
   restart_at_ = Clock::now() + restart_delay_;
 }
 

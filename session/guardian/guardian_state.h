@@ -1,9 +1,13 @@
 // The guardian's run as one state machine: which saver runs (if any), how
 // far it has come, and so who holds the grabs. Everything else the guardian
 // keeps (the cover, its connection, the timers) serves the state it is in.
-// PROTOCOL.md has the table of states, events and transitions.
+// PROTOCOL.md has the table of states, events and transitions. On Wayland
+// (the supervisor) the compositor stands where the holder does: it keeps
+// the session locked whenever no saver holds it.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 
@@ -80,6 +84,18 @@ constexpr bool guardian_grabs(State state) {
 // The saver is watched for silence.
 constexpr bool watched_for_silence(State state) {
   return state == State::starting || state == State::answering || state == State::saver_locked;
+}
+
+// A saver that dies before it said anything is started again after a
+// growing pause, up to the longest, so that one that cannot start does not
+// take the machine's whole time; the screen stays locked meanwhile. One that
+// ran is started again at once.
+inline constexpr std::chrono::milliseconds kFirstPause{100};
+inline constexpr std::chrono::milliseconds kLongestPause{2000};
+
+constexpr std::chrono::milliseconds restart_pause(std::chrono::milliseconds previous, bool answered) {
+  if (answered) return std::chrono::milliseconds{0};
+  return std::min(kLongestPause, std::max(kFirstPause, previous * 2));
 }
 
 constexpr std::string_view state_name(State state) {

@@ -26,6 +26,10 @@ base::Result<Options> parse_options(int argc, const char *const *argv) {
       ++i;
       break;
     }
+    if (arg == "--compositor-lock") {
+      options.compositor_lock = true;
+      continue;
+    }
     if (i + 1 >= argc) return base::Error{std::string(arg) + " needs a value"};
     std::string_view value = argv[++i];
     if (arg == "--trace") {

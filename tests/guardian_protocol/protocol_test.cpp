@@ -11,9 +11,9 @@ using guardian::Message;
 using guardian::MessageKind;
 
 TEST(GuardianProtocol, EveryMessageReadsBackAsWritten) {
-  for (Message m :
-       {Message{MessageKind::window, 0x600001}, Message{MessageKind::locked, 0x1FFFFFFF}, Message{MessageKind::beat, 0},
-        Message{MessageKind::unlocked, 0}, Message{MessageKind::holder, 0x400002}}) {
+  for (Message m : {Message{MessageKind::window, 0x600001}, Message{MessageKind::locked, 0x1FFFFFFF},
+                    Message{MessageKind::beat, 0}, Message{MessageKind::unlocked, 0},
+                    Message{MessageKind::holder, 0x400002}, Message{MessageKind::session_locked, 0}}) {
     std::string text = guardian::format_message(m);
     EXPECT_EQ(guardian::parse_message(text), m) << text;
   }
@@ -39,6 +39,9 @@ TEST(GuardianProtocol, AnythingElseIsNoMessage) {
       "locked 0x0600001",  // one spelling for each id: no leading zeros
       "locked 0x60000A",   // and lower-case digits
       "unlocked\n",
+      "session-locked 0x600001",  // the compositor's lock is named by no resource
+      "session",
+      "session-locked-",
       "hello",
   };
   for (const char *c : cases) EXPECT_FALSE(guardian::parse_message(c)) << '"' << c << '"';

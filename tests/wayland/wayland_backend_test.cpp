@@ -73,11 +73,14 @@ class WaylandBackendTest : public ::testing::Test {
     for (std::string e : {"SDL_AUDIODRIVER=dummy", "ORVANTA_BACKEND=", "ORVANTA_SCRIPT="}) argv.push_back(e);
     argv.push_back("ORVANTA_PREFIX=" + dir + "/prefix");
     argv.push_back("ORVANTA_TRACE=" + dir + "/trace");
+    // A locked saver runs under the guardian, which keeps a trace of its own.
+    argv.push_back("ORVANTA_GUARDIAN_TRACE=" + dir + "/guardian");
     argv.push_back("LSAN_OPTIONS=suppressions=" ORVANTA_TESTS_DIR "/desktop/lsan.supp");
     argv.insert(argv.end(), environment.begin(), environment.end());
     argv.push_back(bin + "/orvanta");
     argv.push_back(argument);
     trace = std::make_unique<test::TraceWatch>(dir + "/trace");
+    guardian = std::make_unique<test::TraceWatch>(dir + "/guardian");
     saver = std::make_unique<test::Program>(argv, inherited);
   }
 
@@ -134,7 +137,7 @@ class WaylandBackendTest : public ::testing::Test {
 
   std::unique_ptr<test::WaylandSession> sway;
   std::string dir;
-  std::unique_ptr<test::TraceWatch> trace;
+  std::unique_ptr<test::TraceWatch> trace, guardian;
   std::unique_ptr<test::Program> saver;
 };
 
@@ -317,8 +320,11 @@ TEST_F(WaylandBackendTest, ANoteLeftAtThePromptIsOnTheMessageBoardAfterTheUnlock
 TEST_F(WaylandBackendTest, KilledWhileLockedItLeavesTheSessionCoveredForTheNextSaverToLockAgain) {
   start(kLockedIni);
   ASSERT_TRUE(locked());
-  ASSERT_EQ(kill(saver->pid(), SIGKILL), 0);
-  ASSERT_TRUE(saver->wait(seconds(5)));
+  // The process started is the guardian; the saver is its child.
+  const auto started = guardian->wait_for("start", 1, {}, seconds(5));
+  ASSERT_TRUE(started) << "the locked saver runs under no guardian";
+  ASSERT_EQ(kill(static_cast<pid_t>(test::field_number(*started, "pid")), SIGKILL), 0);
+  ASSERT_TRUE(guardian->wait_for("ended", 1, {"signal=9"}, seconds(5))) << guardian->text();
   // The compositor keeps the session locked and covered itself; a few
   // shots over a moment.
   for (int i = 0; i < 5; ++i) {
@@ -327,10 +333,9 @@ TEST_F(WaylandBackendTest, KilledWhileLockedItLeavesTheSessionCoveredForTheNextS
     EXPECT_EQ(desktop_pixels(shot), 0) << "the desktop shows after the kill, shot " << i;
     std::this_thread::sleep_for(milliseconds(100));
   }
-  // A lock whose locker died goes to the next that asks: a saver started
-  // again locks, and its password unlocks.
-  start(kLockedIni);
-  ASSERT_TRUE(locked()) << "a saver started again did not lock";
+  // A lock whose locker died goes to the next that asks: the saver the
+  // guardian starts again locks, and its password unlocks.
+  ASSERT_TRUE(trace->wait_for("lock held", 2, {}, seconds(10))) << "a saver started again did not lock";
   EXPECT_EQ(desktop_pixels(shot_until_black("again")), 0) << "the desktop shows under the second saver";
   unlock();
   EXPECT_TRUE(sway->can_lock()) << "the session is still locked after the password";
@@ -372,13 +377,15 @@ TEST_F(WaylandBackendTest, TheSleepLockIsLetGoOnlyOnceTheCompositorSaysTheSessio
   }
   close(fds[0]);
   ASSERT_TRUE(released) << "the sleep lock was never let go";
-  // The trace tells of it just after.
-  ASSERT_TRUE(trace->wait_for("screen covered"));
-  const std::string text = trace->text();
-  const auto held = text.find("session lock detail=\"locked\""), covered = text.find("screen covered");
-  ASSERT_NE(covered, std::string::npos) << text;
+  // The guardian holds it, and lets it go once the saver says the
+  // compositor locked the session.
+  ASSERT_TRUE(guardian->wait_for("sleep lock released", 1, {}, seconds(5))) << guardian->text();
+  EXPECT_NE(trace->text().find("session lock detail=\"locked\""), std::string::npos) << trace->text();
+  const std::string text = guardian->text();
+  const auto held = text.find("locked pid="), released_at = text.find("sleep lock released");
+  ASSERT_NE(released_at, std::string::npos) << text;
   ASSERT_NE(held, std::string::npos) << "let go before the compositor locked the session\n" << text;
-  EXPECT_LT(held, covered) << text;
+  EXPECT_LT(held, released_at) << text;
   unlock();
 }
 

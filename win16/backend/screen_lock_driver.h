@@ -30,6 +30,10 @@ class ScreenLockDriver {
   // The program that keeps a locked screen covered and grabbed should this
   // process die or hang, run beside the program; empty when there is none.
   virtual std::string_view lock_guardian() const { return {}; }
+  // The option that tells the guardian how this lock is held, if any:
+  // "--compositor-lock" where the compositor holds it (a Wayland session
+  // lock) and the guardian only starts the program again.
+  virtual std::string_view lock_guardian_option() const { return {}; }
 };
 
 }  // namespace win16::backend

@@ -81,8 +81,10 @@ std::string guardian_beside(const std::string &program_path, std::string_view gu
   return path.string();
 }
 
-std::string exec_guardian(const std::string &guardian_path, const std::string &program_path, int argc, char **argv) {
+std::string exec_guardian(const std::string &guardian_path, std::string_view option, const std::string &program_path,
+                          int argc, char **argv) {
   std::vector<std::string> args = {guardian_path};
+  if (!option.empty()) args.emplace_back(option);
   if (const char *trace = std::getenv("ORVANTA_GUARDIAN_TRACE"); trace && *trace) {
     args.push_back("--trace");
     args.push_back(trace);

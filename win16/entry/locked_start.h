@@ -40,7 +40,9 @@ bool is_guardian_channel(std::string_view text, const std::string &program_path)
 std::string guardian_beside(const std::string &program_path, std::string_view guardian);
 
 // Replaces this process with the guardian running the program again with
-// the same arguments. Returns only when that failed, with why.
-std::string exec_guardian(const std::string &guardian_path, const std::string &program_path, int argc, char **argv);
+// the same arguments, the guardian given option (none when empty). Returns
+// only when that failed, with why.
+std::string exec_guardian(const std::string &guardian_path, std::string_view option, const std::string &program_path,
+                          int argc, char **argv);
 
 }  // namespace win16::entry

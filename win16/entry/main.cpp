@@ -33,6 +33,10 @@ std::string_view lock_guardian(win16::backend::Backend &backend) {
   const win16::backend::ScreenLockDriver *lock = backend.screen_lock();
   return lock ? lock->lock_guardian() : std::string_view();
 }
+std::string lock_guardian_option(win16::backend::Backend &backend) {
+  const win16::backend::ScreenLockDriver *lock = backend.screen_lock();
+  return lock ? std::string(lock->lock_guardian_option()) : std::string();
+}
 
 std::string program_file(const char *argv0) {
   std::error_code ec;
@@ -93,8 +97,9 @@ int main(int argc, char **argv) {
     // its own, and a crash then unlocks.
     const std::string guardian = win16::entry::guardian_beside(program_path, lock_guardian(*backend.value()));
     if (!guardian.empty()) {
+      const std::string option = lock_guardian_option(*backend.value());
       backend.value().reset();
-      guardian_note = win16::entry::exec_guardian(guardian, program_path, argc, argv);
+      guardian_note = win16::entry::exec_guardian(guardian, option, program_path, argc, argv);
       backend = win16::backend::create(name, options);
       if (!backend) return refuse_start(backend.error(), guarded);
     } else if (!lock_guardian(*backend.value()).empty()) {

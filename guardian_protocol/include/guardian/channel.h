@@ -38,6 +38,10 @@ class Channel {
   base::UniqueFd fd_;
 };
 
+// The saver's end, as ORVANTA_GUARDIAN_FD names it: only a socket of
+// packets, closed on exec from then on. Empty when the saver runs alone.
+std::optional<Channel> channel_from_environment();
+
 struct Channel::Pair {
   Channel guardian;
   base::UniqueFd child;

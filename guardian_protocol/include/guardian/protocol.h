@@ -18,6 +18,9 @@ enum class MessageKind {
   beat,      // saver: its message loop runs
   unlocked,  // saver: the password was typed; it ends on its own
   holder,    // guardian: its grabbing connection holds the grabs (xid: a resource of that connection)
+  // saver: the Wayland compositor said the session is locked (the session
+  // lock's `locked` event); the compositor, not the saver, holds it
+  session_locked,
 };
 
 struct Message {

@@ -33,6 +33,8 @@ class SaverLink {
   // must be this connection's own. hand_over_connection false keeps the
   // copy back, only to measure what the copy is worth.
   GrabState lock(Display *display, Window window, Cursor cursor, bool hand_over_connection = true);
+  // On Wayland, once the compositor said the session is locked.
+  void session_locked();
   // Sent from the message loop, at least every kBeatPeriod.
   void beat();
   void unlocked();

@@ -93,6 +93,23 @@ TEST(GuardianState, RunsOfEvents) {
   }
 }
 
+TEST(GuardianState, ASaverThatNeverSpokeWaitsLongerEachTimeUpToTwoSeconds) {
+  using std::chrono::milliseconds;
+  struct Case {
+    int previous_ms;
+    bool answered;
+    int pause_ms;
+  };
+  const Case cases[] = {
+      {0, false, 100},     {100, false, 200},   {800, false, 1600},
+      {1600, false, 2000}, {2000, false, 2000}, {2000, true, 0},  // one that ran comes back at once
+      {0, true, 0},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(guardian::restart_pause(milliseconds(c.previous_ms), c.answered), milliseconds(c.pause_ms))
+        << "after " << c.previous_ms << " ms, " << (c.answered ? "answered" : "silent");
+}
+
 TEST(GuardianState, OnlyTheSaversEndAfterItsUnlockEndsTheLock) {
   for (State s : kStates)
     for (Event e : kEvents) {

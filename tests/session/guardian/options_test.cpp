@@ -21,6 +21,12 @@ TEST(GuardianOptions, ReadsOptionsAndTheCommandAfterTheDashes) {
   EXPECT_EQ(o.hang_after_ms, 1500);
   EXPECT_EQ(o.start_grace_ms, 10000);
   EXPECT_EQ(o.command, (std::vector<std::string>{"saver", "--trace", "x"})) << "options after -- are the saver's";
+  EXPECT_FALSE(o.compositor_lock);
+  // A flag without a value, wherever it stands before the dashes.
+  auto w = parse_ok({"--compositor-lock", "--trace", "t.log", "--", "saver", "--compositor-lock"});
+  EXPECT_TRUE(w.compositor_lock);
+  EXPECT_EQ(w.trace, "t.log");
+  EXPECT_EQ(w.command, (std::vector<std::string>{"saver", "--compositor-lock"}));
 }
 
 TEST(GuardianOptions, RefusesWhatItCannotRun) {

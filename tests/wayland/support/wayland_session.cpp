@@ -318,4 +318,15 @@ bool WaylandSession::open_awake_window() {
   return false;
 }
 
+bool WaylandSession::close_awake_window() {
+  awake_.reset();
+  const auto deadline = steady_clock::now() + seconds(5);
+  while (steady_clock::now() < deadline) {
+    if (swaymsg({"-t", "get_tree"}).value_or("\"app_id\": \"foot\"").find("\"app_id\": \"foot\"") == std::string::npos)
+      return true;
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  return false;
+}
+
 }  // namespace test

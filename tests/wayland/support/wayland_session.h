@@ -74,6 +74,8 @@ class WaylandSession {
   // Opens a foot window, which sway's inhibit_idle rule makes keep the
   // screen awake while it is open; true once sway shows it (within 5 s).
   bool open_awake_window();
+  // Closes it again; true once sway no longer shows it (within 5 s).
+  bool close_awake_window();
   // Ends the compositor, as a crash of it would end the session.
   void end_compositor();
   // The compositor's own log.

@@ -121,6 +121,9 @@ void WaylandBackend::connection_lost() {
 }
 
 void WaylandBackend::read_display(int timeout_ms) {
+  // The guardian's beat comes from the loop: a player stuck in a call
+  // stops it, and the guardian starts the program again.
+  if (guardian_) guardian_->beat(now_ms());
   wl_display *d = display_.get();
   while (wl_display_prepare_read(d) != 0)
     if (wl_display_dispatch_pending(d) < 0) connection_lost();
@@ -166,6 +169,11 @@ void WaylandBackend::wait(std::optional<uint64_t> deadline_ms) {
   // A held key's next stroke ends the wait as input does.
   if (repeat_key_) deadline_ms = deadline_ms ? std::min(*deadline_ms, repeat_due_) : repeat_due_;
   int timeout = -1;
+  if (guardian_) guardian_->beat(now_ms());
+  if (guardian_ && guardian_->next_beat_ms()) {
+    const uint64_t beat = *guardian_->next_beat_ms();
+    deadline_ms = deadline_ms ? std::min(*deadline_ms, beat) : beat;
+  }
   if (deadline_ms) {
     // The wait is measured on the precise clock.
     clock_.forget();

@@ -29,6 +29,7 @@
 #include "backend/wayland/wl_ptr.h"
 #include "common/result.h"
 #include "ext-session-lock-v1-client-protocol.h"
+#include "guardian/compositor_lock_link.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -90,6 +91,11 @@ class WaylandBackend final : public Backend,
 
   void lock_screen(bool on) override;
   LockStatus lock_status() const override;
+  // The guardian starts the program again should it die or hang while
+  // the session is locked; it only supervises, as the compositor keeps
+  // the session locked meanwhile.
+  std::string_view lock_guardian() const override { return globals_.lock_manager ? "orvanta-guardian" : ""; }
+  std::string_view lock_guardian_option() const override { return "--compositor-lock"; }
 
  private:
   WaylandBackend() = default;
@@ -228,6 +234,9 @@ class WaylandBackend final : public Backend,
 
   WlPtr<ext_session_lock_v1, ext_session_lock_v1_destroy> lock_;
   LockState lock_state_ = LockState::Off;
+  // The guardian's channel, when this run is its child, from the first
+  // lock on: told of the lock and the unlock, and beaten from the loop.
+  std::optional<guardian::CompositorLockLink> guardian_;
 
   bool covered_ = false;
   std::vector<std::unique_ptr<View>> screen_views_;

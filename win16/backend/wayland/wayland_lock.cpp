@@ -14,6 +14,9 @@ void WaylandBackend::lock_screen(bool on) {
   };
   if (on) {
     if (lock_state_ != LockState::Off) return;
+    // Taken by the back-end that locks, not by one made only to see
+    // whether the compositor is there: that one's end would close it.
+    if (!guardian_) guardian_ = guardian::CompositorLockLink::from_environment();
     if (!globals_.lock_manager) {
       lock_state_ = LockState::Refused;
       trace("session lock", "the compositor offers no ext-session-lock-v1");
@@ -34,6 +37,9 @@ void WaylandBackend::lock_screen(bool on) {
     }
     return;
   }
+  // Said before the lock is let go: the guardian must not start the
+  // program again once the session is open.
+  if (guardian_) guardian_->unlocked();
   switch (lock_state_) {
     case LockState::Locked:
       // The surfaces go after the unlock, as the compositor no longer
@@ -60,6 +66,7 @@ void WaylandBackend::lock_answered(bool locked) {
   if (locked) {
     lock_state_ = LockState::Locked;
     trace("session lock", "locked");
+    if (guardian_) guardian_->session_locked();
   } else {
     // Refused (another locker holds the session), or ended by the
     // compositor: the lock object is of no more use, and the screen is

@@ -216,6 +216,35 @@ TEST_F(DaemonSession, AMachineMadeAfterTheStartIsFollowed) {
   expect_start_after(input, 2'000);
 }
 
+TEST_F(DaemonSession, ItWatchesTheDisplayThereIsAndSaysSoWhenThereIsNone) {
+  const std::string x = std::getenv("DISPLAY");
+  const std::string nowhere = session.folder() + "/no-compositor";
+  struct Case {
+    const char *what;
+    std::string wayland, display;
+    const char *line;  // the one line it says; empty: it runs
+  };
+  const Case cases[] = {
+      {"neither", "", "", "no display to watch: neither WAYLAND_DISPLAY nor DISPLAY is set"},
+      {"a Wayland display that is not there, no X", nowhere, "", "cannot reach the Wayland display "},
+      {"a Wayland display that is not there, and X", nowhere, x, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool ready = session.start_daemon({"WAYLAND_DISPLAY=" + c.wayland, "DISPLAY=" + c.display});
+    if (*c.line) {
+      EXPECT_FALSE(ready);
+      EXPECT_EQ(session.stop_daemon(), 1) << session.daemon_log();
+      EXPECT_NE(session.daemon_log().find(c.line), std::string::npos) << session.daemon_log();
+      continue;
+    }
+    ASSERT_TRUE(ready) << session.daemon_log();
+    EXPECT_TRUE(session.wait_for_log("the idle time is told by the X display " + x)) << session.daemon_log();
+    EXPECT_TRUE(session.wait_for_log("sees only the input of X programs")) << session.daemon_log();
+    EXPECT_EQ(session.stop_daemon(), 0) << session.daemon_log();
+  }
+}
+
 TEST_F(DaemonSession, AnotherOwnerOfTheNameLeavesIdleStartingOnly) {
   Bus other = session_bus();
   ASSERT_TRUE(other);

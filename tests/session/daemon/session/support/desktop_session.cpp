@@ -260,14 +260,17 @@ bool DesktopSession::start_daemon(const std::vector<std::string> &env) {
   log_reader_.reset(log_fd_);
   bool ready = false;
   auto end = Clock::now() + Ms(10'000);
+  // A daemon that ends before it is ready is not waited for.
+  int ended = static_cast<int>(syscall(SYS_pidfd_open, daemon_.pid(), 0));
   while (!ready) {
-    pollfd p{sock, POLLIN, 0};
-    if (poll(&p, 1, remaining(end)) <= 0) break;
+    pollfd p[2] = {{sock, POLLIN, 0}, {ended, POLLIN, 0}};
+    if (poll(p, 2, remaining(end)) <= 0 || (p[1].revents && !p[0].revents)) break;
     char buf[256];
     ssize_t n = recv(sock, buf, sizeof buf - 1, 0);
     if (n > 0) ready = std::string_view(buf, static_cast<size_t>(n)).find("READY=1") != std::string_view::npos;
   }
   close(sock);
+  if (ended >= 0) close(ended);
   return ready;
 }
 
