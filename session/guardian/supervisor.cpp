@@ -2,7 +2,9 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -25,6 +27,23 @@ uint64_t loop_now() {
 }
 uint64_t loop_moment(Supervisor::Clock::time_point at) {
   return static_cast<uint64_t>(std::chrono::ceil<milliseconds>(at.time_since_epoch()).count());
+}
+
+// Whether nothing answers at the compositor's socket: the file is gone, or
+// it is left behind by a compositor that died without removing it. A
+// socket that answers, or that cannot be asked (a path too long, no
+// descriptor to ask with), counts as there.
+bool compositor_gone(const std::string &path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof(address.sun_path)) return false;
+  path.copy(address.sun_path, path.size());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  const int answered = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address));
+  const int error = errno;
+  ::close(fd);
+  return answered != 0 && (error == ENOENT || error == ECONNREFUSED);
 }
 
 }  // namespace
@@ -153,8 +172,7 @@ void Supervisor::on_hang() {
 void Supervisor::restart_due() {
   // A compositor whose socket is gone has ended the session: no saver can
   // reach it, and nothing is left to keep locked.
-  struct stat info {};
-  if (!compositor_socket_.empty() && stat(compositor_socket_.c_str(), &info) != 0 && errno == ENOENT) {
+  if (!compositor_socket_.empty() && compositor_gone(compositor_socket_)) {
     trace_.write("compositor gone", {{"socket", compositor_socket_}});
     restart_at_.reset();
     move(Event::display_gone);
