@@ -353,13 +353,23 @@ TEST_F(WaylandBackendTest, WhenTheCompositorGoesTheSaverEndsAndSaysWhy) {
   EXPECT_NE(lost->find("the session stays locked"), std::string::npos) << *lost;
 }
 
-TEST_F(WaylandBackendTest, WhereAnotherLockerHoldsTheSessionTheScreenSaysItIsNotLocked) {
+TEST_F(WaylandBackendTest, WhereAnotherLockerHoldsTheSessionTheScreenSaysSoUntilTheSaverLocksItOnceFree) {
   ASSERT_TRUE(sway->hold_lock());
   start(kLockedIni);
   const auto refused = trace->wait_for("lock refused", 1, {}, seconds(10));
   ASSERT_TRUE(refused) << "the refusal was not traced";
   EXPECT_NE(refused->find("refused the session lock"), std::string::npos) << *refused;
   EXPECT_FALSE(saver->wait(milliseconds(300))) << "the saver ended when the lock was refused";
+  // Once the other locker lets go, the saver asks again and locks the
+  // session under its own password.
+  ASSERT_TRUE(sway->release_lock()) << "the other locker did not end";
+  ASSERT_TRUE(locked()) << "the saver did not lock the session once it was free\n" << trace->text();
+  EXPECT_FALSE(sway->can_lock(milliseconds(500))) << "another locker locked the session";
+  const std::string text = trace->text();
+  EXPECT_EQ(text.find("refused by the compositor"), text.rfind("refused by the compositor"))
+      << "each refusal of the lock asked again is traced\n"
+      << text;
+  unlock();
 }
 
 TEST_F(WaylandBackendTest, TheSleepLockIsLetGoOnlyOnceTheCompositorSaysTheSessionIsLocked) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -18,6 +21,36 @@ using namespace std::chrono;
 namespace test {
 
 namespace {
+
+// The first process named name (its comm) below ancestor, found through
+// each process's parent in /proc.
+std::optional<pid_t> descendant_named(pid_t ancestor, const std::string &name) {
+  std::map<pid_t, pid_t> parent;
+  std::map<pid_t, std::string> comm;
+  for (const auto &entry : fs::directory_iterator("/proc", fs::directory_options::skip_permission_denied)) {
+    const std::string id = entry.path().filename();
+    if (id.empty() || !std::all_of(id.begin(), id.end(), ::isdigit)) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (comm) state ppid ...: comm may hold spaces and parentheses.
+    const size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state;
+    pid_t ppid = 0;
+    if (!(rest >> state >> ppid)) continue;
+    const pid_t pid = std::stoi(id);
+    parent[pid] = ppid;
+    comm[pid] = line.substr(open + 1, close - open - 1);
+  }
+  for (const auto &[pid, command] : comm) {
+    if (command != name) continue;
+    for (pid_t up = parent[pid], steps = 0; up > 1 && steps < 64; up = parent[up], ++steps)
+      if (up == ancestor) return pid;
+  }
+  return std::nullopt;
+}
 
 std::string read_all(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
@@ -303,11 +336,24 @@ bool WaylandSession::hold_lock() {
   std::error_code error;
   fs::remove(ready, error);
   lock_ = std::make_unique<Program>(in_root(
-      {"sh", "-c", "exec swaylock -c 000000 --ready-fd 3 3>\"$XDG_RUNTIME_DIR/held\""}, runtime_ + "/lock.log"));
+      {"sh", "-c",
+       "echo $$ >\"$XDG_RUNTIME_DIR/held.pid\"; exec swaylock -c 000000 --ready-fd 3 3>\"$XDG_RUNTIME_DIR/held\""},
+      runtime_ + "/lock.log"));
   const auto deadline = steady_clock::now() + seconds(3);
   while (steady_clock::now() < deadline && !lock_->wait(milliseconds(20)))
     if (!read_all(ready).empty()) return true;
   return false;
+}
+
+bool WaylandSession::release_lock() {
+  if (!lock_) return false;
+  // swaylock unlocks on SIGUSR1; it runs in a pid namespace of its own,
+  // so it is found from here among the descendants of what was started.
+  const std::optional<pid_t> swaylock = descendant_named(lock_->pid(), "swaylock");
+  if (!swaylock || kill(*swaylock, SIGUSR1) != 0) return false;
+  const bool ended = lock_->wait(seconds(3)).has_value();
+  lock_.reset();
+  return ended;
 }
 
 bool WaylandSession::open_awake_window() {

@@ -64,6 +64,9 @@ class WaylandSession {
   // Locks the session with a swaylock that holds it until the session
   // ends, as another locker would; true once it is locked (within 3 s).
   bool hold_lock();
+  // The locker of hold_lock() unlocks and ends, as one does after its
+  // password; true once it has ended (within 3 s).
+  bool release_lock();
   // The pointer, a virtual one the session holds from the first use on:
   // moved to x, y of the desktop, then its left button pressed and let go
   // there; true once sway has taken both.

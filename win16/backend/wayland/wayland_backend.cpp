@@ -155,6 +155,7 @@ bool WaylandBackend::poll(InputEvent &event) {
       last_read_ms_ = now;
       read_display(0);
       repeat_keys();
+      ask_lock_again_if_due();
     }
   }
   if (events_.empty()) return false;
@@ -168,6 +169,8 @@ void WaylandBackend::wait(std::optional<uint64_t> deadline_ms) {
   last_read_ms_ = UINT64_MAX;
   // A held key's next stroke ends the wait as input does.
   if (repeat_key_) deadline_ms = deadline_ms ? std::min(*deadline_ms, repeat_due_) : repeat_due_;
+  if (lock_again_at_ && !lock_again_)
+    deadline_ms = deadline_ms ? std::min(*deadline_ms, *lock_again_at_) : *lock_again_at_;
   int timeout = -1;
   if (guardian_) guardian_->beat(now_ms());
   if (guardian_ && guardian_->next_beat_ms()) {
@@ -180,6 +183,7 @@ void WaylandBackend::wait(std::optional<uint64_t> deadline_ms) {
     const uint64_t now = now_ms();
     if (*deadline_ms <= now) {
       repeat_keys();
+      ask_lock_again_if_due();
       return;
     }
     // Rounded up: a wait that ends early only comes round again.
@@ -189,6 +193,7 @@ void WaylandBackend::wait(std::optional<uint64_t> deadline_ms) {
   // Whoever waited looks at the time again at once.
   clock_.forget();
   repeat_keys();
+  ask_lock_again_if_due();
 }
 
 void WaylandBackend::wake() {

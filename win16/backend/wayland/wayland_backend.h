@@ -197,7 +197,12 @@ class WaylandBackend final : public Backend,
   bool lock_surfaces() const { return lock_state_ == LockState::Asked || lock_state_ == LockState::Locked; }
 
   // The lock
-  void lock_answered(bool locked);
+  void lock_answered(ext_session_lock_v1 *lock, bool locked);
+  // A lock refused or lost is asked for again now and then, as the X11
+  // lock asks again for its grabs: once the other locker lets go, the
+  // session is locked again under the saver's password.
+  void ask_lock_again();
+  void ask_lock_again_if_due();
 
   Host *host_ = nullptr;
   MonotonicTime host_time_;
@@ -232,8 +237,13 @@ class WaylandBackend final : public Backend,
   int cursor_hot_x_ = 0, cursor_hot_y_ = 0;
   bool cursor_shown_ = true;
 
+  static const ext_session_lock_v1_listener kLockListener;
   WlPtr<ext_session_lock_v1, ext_session_lock_v1_destroy> lock_;
   LockState lock_state_ = LockState::Off;
+  // While refused or lost: the lock asked for again, which takes the
+  // place of lock_ once the compositor gives it, and when that is due.
+  WlPtr<ext_session_lock_v1, ext_session_lock_v1_destroy> lock_again_;
+  std::optional<uint64_t> lock_again_at_;
   // The guardian's channel, when this run is its child, from the first
   // lock on: told of the lock and the unlock, and beaten from the loop.
   std::optional<guardian::CompositorLockLink> guardian_;

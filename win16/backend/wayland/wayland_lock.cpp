@@ -7,11 +7,23 @@
 
 namespace win16::backend {
 
+namespace {
+
+// How long a refused or lost lock waits before it is asked for again: a
+// compositor may log each refusal, and half a second is soon enough after
+// another locker lets go.
+constexpr uint64_t kAskAgainMs = 500;
+
+}  // namespace
+
+const ext_session_lock_v1_listener WaylandBackend::kLockListener = {
+    .locked = [](void *data,
+                 ext_session_lock_v1 *lock) { static_cast<WaylandBackend *>(data)->lock_answered(lock, true); },
+    .finished = [](void *data,
+                   ext_session_lock_v1 *lock) { static_cast<WaylandBackend *>(data)->lock_answered(lock, false); },
+};
+
 void WaylandBackend::lock_screen(bool on) {
-  static constexpr ext_session_lock_v1_listener kLock = {
-      .locked = [](void *data, ext_session_lock_v1 *) { static_cast<WaylandBackend *>(data)->lock_answered(true); },
-      .finished = [](void *data, ext_session_lock_v1 *) { static_cast<WaylandBackend *>(data)->lock_answered(false); },
-  };
   if (on) {
     if (lock_state_ != LockState::Off) return;
     // Taken by the back-end that locks, not by one made only to see
@@ -27,7 +39,7 @@ void WaylandBackend::lock_screen(bool on) {
       lock_state_ = LockState::Refused;
       return;
     }
-    ext_session_lock_v1_add_listener(lock_.get(), &kLock, this);
+    ext_session_lock_v1_add_listener(lock_.get(), &kLockListener, this);
     lock_state_ = LockState::Asked;
     trace("session lock", "asked");
     // The screen's surfaces are the lock's from now on.
@@ -40,6 +52,8 @@ void WaylandBackend::lock_screen(bool on) {
   // Said before the lock is let go: the guardian must not start the
   // program again once the session is open.
   if (guardian_) guardian_->unlocked();
+  lock_again_.reset();
+  lock_again_at_.reset();
   switch (lock_state_) {
     case LockState::Locked:
       // The surfaces go after the unlock, as the compositor no longer
@@ -62,21 +76,57 @@ void WaylandBackend::lock_screen(bool on) {
   lock_state_ = LockState::Off;
 }
 
-void WaylandBackend::lock_answered(bool locked) {
+void WaylandBackend::lock_answered(ext_session_lock_v1 *lock, bool locked) {
+  if (lock_again_ && lock == lock_again_.get()) {
+    if (!locked) {
+      // Still another's, or still refused: asked again later, and said
+      // only the first time.
+      lock_again_.reset();
+      lock_again_at_ = now_ms() + kAskAgainMs;
+      return;
+    }
+    // Given at last: the screen's surfaces become the lock's.
+    lock_ = std::move(lock_again_);
+    lock_again_at_.reset();
+  }
   if (locked) {
     lock_state_ = LockState::Locked;
     trace("session lock", "locked");
     if (guardian_) guardian_->session_locked();
+    if (covered_) sync_screen_views();
   } else {
     // Refused (another locker holds the session), or ended by the
     // compositor: the lock object is of no more use, and the screen is
-    // shown in shell windows again, saying it is not locked.
+    // shown in shell windows again, saying it is not locked, until the
+    // lock asked for again is given.
     lock_state_ = lock_state_ == LockState::Locked ? LockState::Lost : LockState::Refused;
     trace("session lock", lock_state_ == LockState::Lost ? "ended by the compositor" : "refused by the compositor");
     lock_.reset();
     if (covered_) sync_screen_views();
+    lock_again_at_ = now_ms() + kAskAgainMs;
   }
   push({InputEvent::Type::LockChanged});
+}
+
+void WaylandBackend::ask_lock_again() {
+  lock_again_at_.reset();
+  if (!globals_.lock_manager) return;
+  lock_again_.reset(ext_session_lock_manager_v1_lock(globals_.lock_manager.get()));
+  if (!lock_again_) {
+    lock_again_at_ = now_ms() + kAskAgainMs;
+    return;
+  }
+  ext_session_lock_v1_add_listener(lock_again_.get(), &kLockListener, this);
+  wl_display_flush(display_.get());
+}
+
+void WaylandBackend::ask_lock_again_if_due() {
+  if (!lock_again_at_ || lock_again_ || now_ms() < *lock_again_at_) return;
+  if (lock_state_ != LockState::Refused && lock_state_ != LockState::Lost) {
+    lock_again_at_.reset();
+    return;
+  }
+  ask_lock_again();
 }
 
 LockStatus WaylandBackend::lock_status() const {
