@@ -54,7 +54,7 @@ class ScreenLock final : public FrameListener, public ScreenOverlay {
   Rect line_rect(int screen_width) const;
   // Draws the line's pixels that fall in `area` (screen pixels) into the
   // screen image.
-  void draw(backend::Image &image, const Rect &area) override;
+  void draw(const backend::PixelBuffer &screen, const Rect &area) override;
 
  private:
   // Whether a window covers the screen now; true when the line came or
