@@ -41,31 +41,55 @@ void Compositor::damage(const Rect &pixels) {
 
 void Compositor::redraw() { damage(whole()); }
 
-std::vector<Compositor::Placed> Compositor::current_layout() const {
+template <typename Visit>
+void Compositor::each_placed(Visit &&visit) const {
   const WindowManager &wm = system_.windows();
-  std::vector<Placed> out;
   const auto &tops = wm.top_levels();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     Window *w = wm.get(*it);
     if (!w || !w->has_visible_style() || !w->surface) continue;
-    out.push_back(
-        {w->handle,
-         Rect::from_size(w->rect.left, w->rect.top, w->surface->width(), w->surface->height()).offset(image_offset_),
-         w->surface.get()});
+    const Placed p{
+        w->handle,
+        Rect::from_size(w->rect.left, w->rect.top, w->surface->width(), w->surface->height()).offset(image_offset_),
+        w->surface.get()};
+    if (!visit(p)) return;
   }
+}
+
+std::vector<Compositor::Placed> Compositor::current_layout() const {
+  std::vector<Placed> out;
+  each_placed([&](const Placed &p) {
+    out.push_back(p);
+    return true;
+  });
   return out;
 }
 
+bool Compositor::layout_changed() const {
+  // A program may look for messages thousands of times a frame: the
+  // windows are compared where they are, with nothing made.
+  size_t i = 0;
+  bool changed = false;
+  each_placed([&](const Placed &p) {
+    changed = i >= layout_.size() || !(layout_[i] == p);
+    ++i;
+    return !changed;
+  });
+  return changed || i != layout_.size();
+}
+
 bool Compositor::refresh() {
-  std::vector<Placed> now = current_layout();
-  // A place that is not as it was damages the old window and the new.
-  for (size_t i = 0; i < std::max(now.size(), layout_.size()); ++i) {
-    const bool same = i < now.size() && i < layout_.size() && now[i] == layout_[i];
-    if (same) continue;
-    if (i < layout_.size()) damage(layout_[i].rect);
-    if (i < now.size()) damage(now[i].rect);
+  if (layout_changed()) {
+    std::vector<Placed> now = current_layout();
+    // A place that is not as it was damages the old window and the new.
+    for (size_t i = 0; i < std::max(now.size(), layout_.size()); ++i) {
+      const bool same = i < now.size() && i < layout_.size() && now[i] == layout_[i];
+      if (same) continue;
+      if (i < layout_.size()) damage(layout_[i].rect);
+      if (i < now.size()) damage(now[i].rect);
+    }
+    layout_ = std::move(now);
   }
-  layout_ = std::move(now);
   const uint32_t desktop = system_.windows().desktop_color();
   if (desktop != desktop_) {
     desktop_ = desktop;

@@ -72,7 +72,12 @@ class Compositor {
     const Framebuffer *framebuffer = nullptr;
     friend bool operator==(const Placed &, const Placed &) = default;
   };
+  // Calls visit(const Placed &) for each visible top-level window, back to
+  // front, while it returns true.
+  template <typename Visit>
+  void each_placed(Visit &&visit) const;
   std::vector<Placed> current_layout() const;
+  bool layout_changed() const;
   // Writes `area` of `to` as the windows and the desktop show it.
   void compose(const backend::PixelBuffer &to, const Rect &area);
   void copy_window(const backend::PixelBuffer &to, const Placed &window, const Rect &piece) const;
