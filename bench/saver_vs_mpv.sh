@@ -54,14 +54,24 @@ for ((r = 0; r < rounds; r++)); do
 done
 INNER
 export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
-xvfb-run -a -s "-screen 0 ${geometry}x24 -dpi 96 -br" bash "$work/rounds.sh" "$work" "$rounds" "$seconds" "$@" \
-  >"$work/figures"
-# The median of column $2 of program $1's rounds.
+# A display of its own, on the number the server finds free.
+Xvfb -displayfd 3 -screen 0 "${geometry}x24" -dpi 96 -br -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+i=0
+while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do
+  sleep 0.1
+  i=$((i + 1))
+done
+[ -s "$work/display" ] || { echo "saver_vs_mpv: Xvfb did not start" >&2; exit 1; }
+DISPLAY=:$(cat "$work/display") bash "$work/rounds.sh" "$work" "$rounds" "$seconds" "$@" >"$work/figures"
+[ -z "${KEEP_FIGURES:-}" ] || cp "$work/figures" "$KEEP_FIGURES"
+# The median of column $2 of program $1's complete rounds.
 median() {
-  awk -v b="$1" -v c="$2" '$1 == b {print $c}' "$work/figures" | sort -g |
+  awk -v b="$1" -v c="$2" '$1 == b && NF == 5 {print $c}' "$work/figures" | sort -g |
     awk '{v[NR] = $1} END {if (!NR) print "nan"; else print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
-echo "$geometry, medians of $rounds rounds of $seconds s"
+echo "$geometry, medians of $rounds rounds of $seconds s ($(awk 'NF != 5' "$work/figures" | wc -l) incomplete)"
 m_first=$(median mpv 2) m_cpu=$(median mpv 3) m_fps=$(median mpv 4)
 for prog in mpv "$@"; do
   first=$(median "$prog" 2) cpu=$(median "$prog" 3) fps=$(median "$prog" 4) peak=$(median "$prog" 5)

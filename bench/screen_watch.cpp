@@ -89,7 +89,12 @@ int main(int argc, char **argv) {
     return 2;
   }
   const double seconds = std::atof(argv[1]);
+  // A server busy with other clients may turn one away for a moment.
   Display *display = XOpenDisplay(nullptr);
+  for (int i = 0; !display && i < 50; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    display = XOpenDisplay(nullptr);
+  }
   if (!display) {
     std::fprintf(stderr, "screen_watch: no X display\n");
     return 2;
