@@ -1,5 +1,5 @@
-// A back-end's displays, and the presenting of the screen image the layer
-// composes: what every back-end has.
+// A back-end's displays, and the frames the layer composes into the
+// back-end's own buffer: what every back-end has.
 #pragma once
 
 #include <algorithm>
@@ -111,16 +111,14 @@ class DisplayDriver {
   //   ... the layer writes the damaged pixels, and reads any ...
   //   present(damage, windows)    shows the damaged parts of it.
   //
-  // The buffer holds the frame last presented, with whatever the layer
-  // wrote since: a back-end that shows one buffer while the layer writes
-  // another brings that one up to date itself (it knows what it showed
-  // since), or says it is `stale`. begin_frame may come again before
-  // present when the windows changed; the buffer it returns then holds
-  // what the layer wrote into the one before, or is stale. The buffer is
-  // the layer's until present returns; a back-end that cannot take the
-  // pixels as they are (another pixel format, a scale) gives a buffer of
-  // its own and converts from it. `windows` are as present will get them:
-  // a back-end that shows them apart may give no buffer.
+  // The layer calls the two in pairs, and writes nothing outside a pair.
+  // The buffer holds the frame last presented: a back-end that shows one
+  // buffer while the layer writes another brings that one up to date
+  // itself (it knows what it showed since), or says it is `stale`. The
+  // buffer is the layer's until present returns; a back-end that cannot
+  // take the pixels as they are (another pixel format, a scale) gives a
+  // buffer of its own and converts from it. `windows` are as present will
+  // get them: a back-end that shows them apart may give no buffer.
   virtual PixelBuffer begin_frame(ScreenSize size, std::span<const Surface> windows) = 0;
   // Shows what changed of the buffer since the last present. The layer
   // calls it no more often than the primary display refreshes, each time

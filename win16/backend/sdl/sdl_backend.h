@@ -1,6 +1,8 @@
 // The desktop back-end, over SDL2. A screen saver's window that covers the
 // screen is shown as one borderless host window over every monitor, kept
-// above the others, the layer's whole screen image in it; otherwise each
+// above the others, the layer composing its frames straight into that
+// window's surface (or, where the surface's pixels are not the layer's,
+// into a buffer converted from at each frame); otherwise each
 // top-level window of the layer is a borderless host window of its own,
 // with the layer's frame, moved by its caption through the host. On a
 // high-density screen each of the layer's pixels is a square of host
