@@ -49,10 +49,17 @@ class Measured final : public win16::backend::Backend, public win16::backend::Di
 
   std::vector<win16::backend::Display> displays() const override { return inner_->display().displays(); }
   void set_displays(std::vector<win16::backend::Display> d) override { inner_->display().set_displays(std::move(d)); }
-  void present(const win16::backend::Image &screen, std::span<const win16::backend::Area> damage,
+  win16::backend::PixelBuffer begin_frame(win16::backend::ScreenSize size,
+                                          std::span<const win16::backend::Surface> windows) override {
+    const double cpu0 = thread_cpu_ms();
+    win16::backend::PixelBuffer buffer = inner_->display().begin_frame(size, windows);
+    driver_cpu_ms += thread_cpu_ms() - cpu0;
+    return buffer;
+  }
+  void present(std::span<const win16::backend::Area> damage,
                std::span<const win16::backend::Surface> windows) override {
     const double cpu0 = thread_cpu_ms();
-    inner_->display().present(screen, damage, windows);
+    inner_->display().present(damage, windows);
     driver_cpu_ms += thread_cpu_ms() - cpu0;
     ++presents;
     if (first_present_ms < 0) first_present_ms = ms_since(process_start);

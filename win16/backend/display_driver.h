@@ -1,8 +1,9 @@
-// A back-end's displays, and the presenting of the screen image the layer
-// composes: what every back-end has.
+// A back-end's displays, and the frames the layer composes into the
+// back-end's own buffer: what every back-end has.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -33,16 +34,43 @@ struct Display {
   bool primary = false;
 };
 
-// The screen as the layer composed it: 0x00RRGGBB, rows of width pixels.
+// An image of the back-end's own: 0x00RRGGBB, rows of width pixels.
 struct Image {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> pixels;
 };
 
-// A visible top-level window, front to back in the order handed over. Its
-// pixels are in the screen image; a desktop back-end that shows each in a
-// host window of its own copies them from there.
+// Pixels someone else owns, 0x00RRGGBB, rows `pitch` pixels apart.
+struct PixelView {
+  const uint32_t *pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;
+  const uint32_t *row(int y) const { return pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch); }
+  uint32_t at(int x, int y) const { return row(y)[x]; }
+};
+
+// Where the layer composes a frame: a buffer the back-end owns, rows
+// `pitch` pixels apart. None (pixels null) when the back-end wants no
+// composed screen, as one that shows each window in a host window of its
+// own and copies the windows' own pixels.
+struct PixelBuffer {
+  uint32_t *pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;
+  // The buffer does not hold what the layer composed before (a new or
+  // resized window, a buffer whose old pixels are gone): the layer
+  // composes all of it.
+  bool stale = false;
+  uint32_t *row(int y) const { return pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch); }
+  operator PixelView() const { return {pixels, width, height, pitch}; }
+};
+
+// A visible top-level window, front to back in the order handed over. A
+// desktop back-end that shows each in a host window of its own copies its
+// pixels from the window's own.
 struct Surface {
   uint32_t id = 0;  // stable for the window's life
   Area bounds;
@@ -76,9 +104,28 @@ class DisplayDriver {
   // takes them as its displays, one that shows a real screen ignores them.
   virtual void set_displays(std::vector<Display> displays) = 0;
 
-  // Shows the parts of `screen` that changed since the last call. The
-  // layer calls it no more often than the primary display refreshes.
-  virtual void present(const Image &screen, std::span<const Area> damage, std::span<const Surface> windows) = 0;
+  // A frame is composed straight into the buffer the back-end shows, so
+  // that one screen-sized buffer is all there is:
+  //
+  //   begin_frame(size, windows)  the buffer for the next frame, of `size`;
+  //   ... the layer writes the damaged pixels, and reads any ...
+  //   present(damage, windows)    shows the damaged parts of it.
+  //
+  // The layer calls the two in pairs, and writes nothing outside a pair.
+  // The buffer holds the frame last presented: a back-end that shows one
+  // buffer while the layer writes another brings that one up to date
+  // itself (it knows what it showed since), or says it is `stale`. The
+  // buffer is the layer's until present returns; a back-end that cannot
+  // take the pixels as they are (another pixel format, a scale) gives a
+  // buffer of its own and converts from it. `windows` are as present will
+  // get them: a back-end that shows them apart may give no buffer.
+  virtual PixelBuffer begin_frame(ScreenSize size, std::span<const Surface> windows) = 0;
+  // Shows what changed of the buffer since the last present. The layer
+  // calls it no more often than the primary display refreshes, each time
+  // after a begin_frame. A back-end that lost what it showed (its window
+  // was destroyed, or resized) says so with a ScreenLost input event, and
+  // its next buffer is stale.
+  virtual void present(std::span<const Area> damage, std::span<const Surface> windows) = 0;
 };
 
 // The union of the displays' bounds: the size of the layer's screen.

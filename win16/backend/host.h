@@ -31,8 +31,9 @@ class Host {
  public:
   virtual ~Host() = default;
   virtual void trace(std::string_view event, std::string_view detail) = 0;
-  // The screen as last composed, with everything drawn so far.
-  virtual const Image &screen() = 0;
+  // The screen as last composed, with everything drawn so far: valid
+  // until the layer runs again.
+  virtual PixelView screen() = 0;
   // For a back-end that plays the user; none when the layer offers none.
   virtual Automation *automation() { return nullptr; }
 };

@@ -23,6 +23,7 @@ struct InputEvent {
     FocusLost,        // every window of the program lost the keyboard
     DisplaysChanged,  // the display driver's displays() has something new
     LockChanged,      // the screen lock's lock_status() has something new
+    ScreenLost,       // the host lost what the screen showed: it is composed whole again
   };
   Type type = Type::MouseMove;
   uint16_t key = 0;  // KeyDown, KeyUp: the virtual key

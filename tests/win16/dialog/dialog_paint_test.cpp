@@ -13,7 +13,13 @@ namespace {
 
 class DialogPaintTest : public DialogTest {
  protected:
-  win16::backend::Image screen() { return system().windows().screen(); }
+  win16::backend::Image screen() {
+    const win16::backend::PixelView view = system().windows().screen();
+    win16::backend::Image image{view.width, view.height, {}};
+    for (int y = 0; y < view.height; ++y)
+      image.pixels.insert(image.pixels.end(), view.row(y), view.row(y) + view.width);
+    return image;
+  }
 };
 
 struct Expected {

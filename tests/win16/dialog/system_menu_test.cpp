@@ -317,8 +317,9 @@ TEST_F(SystemMenuTest, ThePopupLooksAsWindows31DrewIt) {
   HWND dlg = make_dialog(IDD_BASIC, 0, [&](HWND, UINT msg, WPARAM wParam, LPARAM lParam) -> BOOL {
     if (msg == WM_INITMENUPOPUP) {
       compositor.refresh();
-      before = compositor.image().pixels;
-      width = compositor.image().width;
+      const win16::backend::PixelView image = compositor.image();
+      before.assign(image.pixels, image.pixels + static_cast<size_t>(image.pitch) * image.height);
+      width = image.pitch;
     }
     if (msg != WM_ENTERIDLE || wParam != MSGF_MENU || looked) return FALSE;
     looked = true;

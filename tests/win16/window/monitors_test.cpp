@@ -83,9 +83,8 @@ class MonitorsTest : public test::HeadlessSystemTest {
   }
   // The pixels of the last frame that are not black.
   int unblack_pixels() {
-    const auto &image = system().windows().compositor().image();
     int n = 0;
-    for (uint32_t p : image.pixels) n += p != 0;
+    for (uint32_t p : backend().shown().pixels) n += p != 0;
     return n;
   }
   uint64_t clock = 0;

@@ -119,6 +119,27 @@ TEST_F(ScreenLockTest, ALockConfirmedAfterTheCoveringFrameLetsTheSleepLockGoWith
   EXPECT_TRUE(sleep_lock_released()) << "held, the lock lets the machine sleep at once";
 }
 
+TEST_F(ScreenLockTest, TheLineLiesOverWhatTheWindowDrawsInTheBufferTheBackEndShows) {
+  backend().refuse_lock("another program holds the keyboard");
+  HWND w = cover();
+  // A drawing across the line's rows and below them.
+  HDC dc = GetDC(w);
+  RECT r{0, 0, 40, 200};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(w, dc);
+  frame();
+  const win16::backend::Image &shown = backend().shown();
+  ASSERT_FALSE(shown.pixels.empty());
+  EXPECT_EQ(shown.pixels[2u * shown.width + 2], kLineBackground) << "the line, under the drawing";
+  EXPECT_EQ(shown.pixels[150u * shown.width + 2], 0xFFFFFFu) << "the drawing below the line";
+  const win16::backend::PixelView read = system().windows().compositor().image();
+  ASSERT_EQ(read.width, shown.width);
+  for (int y = 0; y < read.height; ++y)
+    for (int x = 0; x < read.width; ++x)
+      if (read.at(x, y) != shown.pixels[static_cast<size_t>(y) * shown.width + x])
+        FAIL() << "the screen as read and as shown differ at " << x << "," << y;
+}
+
 TEST_F(ScreenLockTest, AProgramThatEndsCoveringTheScreenLeavesItLocked) {
   // An end of any other kind than the unlock (an error, a signal) keeps
   // the lock for the guardian; destroying the windows after that changes

@@ -86,7 +86,17 @@ void HeadlessBackend::press(uint16_t vk) {
   key(vk, false);
 }
 
-void HeadlessBackend::present(const Image &, std::span<const Area> damage, std::span<const Surface>) {
+PixelBuffer HeadlessBackend::begin_frame(ScreenSize size, std::span<const Surface>) {
+  const bool resized = shown_.width != size.width || shown_.height != size.height;
+  if (resized) {
+    shown_.width = std::max(0, size.width);
+    shown_.height = std::max(0, size.height);
+    shown_.pixels.assign(static_cast<size_t>(shown_.width) * static_cast<size_t>(shown_.height), 0);
+  }
+  return {shown_.pixels.data(), shown_.width, shown_.height, shown_.width, resized};
+}
+
+void HeadlessBackend::present(std::span<const Area> damage, std::span<const Surface>) {
   // A long run keeps only the latest presents: tests look at a few.
   if (presented_.size() >= 4096) presented_.erase(presented_.begin(), presented_.begin() + 2048);
   presented_.push_back({now_, std::vector<Area>(damage.begin(), damage.end())});

@@ -49,7 +49,8 @@ class HeadlessBackend final : public Backend,
   void set_displays(std::vector<Display> displays) override;
   uint64_t now_ms() override { return now_; }
   std::chrono::system_clock::time_point wall_clock() override { return start_time_ + std::chrono::milliseconds(now_); }
-  void present(const Image &screen, std::span<const Area> damage, std::span<const Surface> windows) override;
+  PixelBuffer begin_frame(ScreenSize size, std::span<const Surface> windows) override;
+  void present(std::span<const Area> damage, std::span<const Surface> windows) override;
   bool poll(InputEvent &event) override;
   void wait(std::optional<uint64_t> deadline_ms) override;
   void wake() override {}
@@ -122,6 +123,9 @@ class HeadlessBackend final : public Backend,
     std::vector<Area> damage;
   };
   const std::vector<Presented> &presented() const { return presented_; }
+  // The frames' buffer, the screen as last presented; screenshots show the
+  // screen as drawn so far, which the next frame brings here.
+  const Image &shown() const { return shown_; }
   void forget_presented() { presented_.clear(); }
   bool cursor_shown() const { return cursor_shown_; }
   // The cursor's picture, whether it shows or not; pixels empty before any.
@@ -155,6 +159,7 @@ class HeadlessBackend final : public Backend,
   std::string refusal_;
   bool deferred_ = false;
   std::vector<Presented> presented_;
+  Image shown_;
   std::vector<Display> displays_{Display{{0, 0, 1024, 768}, 60, true}};
   uint64_t now_ = 0;
   std::chrono::system_clock::time_point start_time_;

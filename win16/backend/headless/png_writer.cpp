@@ -10,7 +10,7 @@
 
 namespace win16::backend {
 
-Result<void> write_png(const std::string &path, const Image &image) {
+Result<void> write_png(const std::string &path, const PixelView &image) {
   std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) return Error{"cannot write " + path + ": " + std::strerror(errno)};
 
@@ -31,7 +31,7 @@ Result<void> write_png(const std::string &path, const Image &image) {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) {
-    const uint32_t *src = image.pixels.data() + static_cast<size_t>(y) * image.width;
+    const uint32_t *src = image.row(y);
     for (int x = 0; x < image.width; ++x) {
       row[x * 3] = static_cast<png_byte>(src[x] >> 16);
       row[x * 3 + 1] = static_cast<png_byte>(src[x] >> 8);

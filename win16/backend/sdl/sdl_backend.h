@@ -1,6 +1,8 @@
 // The desktop back-end, over SDL2. A screen saver's window that covers the
 // screen is shown as one borderless host window over every monitor, kept
-// above the others, the layer's whole screen image in it; otherwise each
+// above the others, the layer composing its frames straight into that
+// window's surface (or, where the surface's pixels are not the layer's,
+// into a buffer converted from at each frame); otherwise each
 // top-level window of the layer is a borderless host window of its own,
 // with the layer's frame, moved by its caption through the host. On a
 // high-density screen each of the layer's pixels is a square of host
@@ -51,7 +53,8 @@ class SdlBackend final : public Backend,
   void set_displays(std::vector<Display>) override {}
   uint64_t now_ms() override;
   std::chrono::system_clock::time_point wall_clock() override { return std::chrono::system_clock::now(); }
-  void present(const Image &screen, std::span<const Area> damage, std::span<const Surface> windows) override;
+  PixelBuffer begin_frame(ScreenSize size, std::span<const Surface> windows) override;
+  void present(std::span<const Area> damage, std::span<const Surface> windows) override;
   bool poll(InputEvent &event) override;
   void wait(std::optional<uint64_t> deadline_ms) override;
   void wake() override;
@@ -79,7 +82,11 @@ class SdlBackend final : public Backend,
   };
 
   // Video
-  void show_screen(const Image &screen, std::span<const Area> damage);
+  // Whether the frame shows as one screen, in the screen window.
+  bool shows_screen(std::span<const Surface> windows) const;
+  // The screen's window, made or brought to the monitors' size first.
+  HostWindow *screen_window();
+  void show_frame(std::span<const Area> damage);
   void show_windows(std::span<const Surface> windows, std::span<const Area> damage);
   void copy_to(HostWindow &host, const uint32_t *pixels, int pitch_pixels, const Area &from,
                std::span<const Area> damage);
@@ -134,6 +141,14 @@ class SdlBackend final : public Backend,
   int scale_ = 1;
   std::string scale_from_;  // what chose the scale, for the trace
   std::unique_ptr<HostWindow> screen_;
+  // Where the layer composes the screen: the screen window's own surface
+  // (direct), or, where its pixels are not the layer's, these.
+  struct Frame {
+    bool direct = false;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+  } frame_;
   std::map<uint32_t, std::unique_ptr<HostWindow>> windows_;  // by the layer's id
   SdlCursors cursors_;
   bool grabbed_ = false;

@@ -196,13 +196,10 @@ void SdlBackend::window_event(const SDL_WindowEvent &we) {
       SDL_UpdateWindowSurface(w->window);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      // A new surface: the window is shown whole again, the screen's at
-      // once, a window's at its next present.
+      // A new surface: the window is shown whole again at its next
+      // present; the screen's is composed whole for it, at once.
       w->fresh = true;
-      if (host_ && !w->layer_id) {
-        const Image &screen = host_->screen();
-        copy_to(*w, screen.pixels.data(), screen.width, {0, 0, screen.width, screen.height}, {});
-      }
+      if (!w->layer_id) push({InputEvent::Type::ScreenLost});
       break;
     default:
       break;

@@ -76,8 +76,10 @@ void SdlBackend::tend_lock() {
       }
       screen_.reset();
       attach_lock(nullptr);
-      const Image &image = host_->screen();
-      show_screen(image, std::vector<Area>{{0, 0, image.width, image.height}});
+      // The new window is locked at once; the layer draws it whole at
+      // its next frame.
+      screen_window();
+      push({InputEvent::Type::ScreenLost});
     }
   }
   if (lock_.tend(now_ms())) push({InputEvent::Type::LockChanged});

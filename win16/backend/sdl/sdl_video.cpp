@@ -71,26 +71,57 @@ std::vector<Display> SdlBackend::displays() const {
   return out;
 }
 
-void SdlBackend::present(const Image &screen, std::span<const Area> damage, std::span<const Surface> windows) {
-  if (guest_) {
-    // Everything the layer draws is shown in the guest window.
-    show_screen(screen, damage);
-    return;
-  }
-  const bool covered = std::any_of(windows.begin(), windows.end(), [](const Surface &s) { return s.covers_screen; });
-  if (covered) {
-    windows_.clear();
-    show_screen(screen, damage);
-  } else {
-    if (screen_) {
-      screen_.reset();
-      attach_lock(nullptr);
-    }
-    show_windows(windows, damage);
-  }
+bool SdlBackend::shows_screen(std::span<const Surface> windows) const {
+  // A guest window shows everything the layer draws.
+  return guest_ || std::any_of(windows.begin(), windows.end(), [](const Surface &s) { return s.covers_screen; });
 }
 
-void SdlBackend::show_screen(const Image &screen, std::span<const Area> damage) {
+PixelBuffer SdlBackend::begin_frame(ScreenSize size, std::span<const Surface> windows) {
+  if (!shows_screen(windows)) {
+    // Each window shows its own pixels: no screen is composed.
+    frame_ = {};
+    return {};
+  }
+  HostWindow *screen = screen_window();
+  SDL_Surface *surface = screen ? SDL_GetWindowSurface(screen->window) : nullptr;
+  // The layer writes straight into the window's surface when its pixels
+  // are the layer's: 32-bit xRGB, one to one, the whole screen.
+  const bool direct =
+      surface && screen->scale == 1 && surface->format->BytesPerPixel == 4 &&
+      (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+      surface->w >= size.width && surface->h >= size.height;
+  if (direct) {
+    frame_ = {};
+    frame_.direct = true;
+    return {static_cast<uint32_t *>(surface->pixels), size.width, size.height, surface->pitch / 4, screen->fresh};
+  }
+  // Else a buffer of the layer's pixels, converted or enlarged from at
+  // each present.
+  const int width = std::max(0, size.width), height = std::max(0, size.height);
+  const bool remade = frame_.direct || frame_.width != width || frame_.height != height;
+  if (remade) {
+    frame_.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    frame_.width = width;
+    frame_.height = height;
+    frame_.direct = false;
+  }
+  return {frame_.pixels.data(), width, height, width, remade};
+}
+
+void SdlBackend::present(std::span<const Area> damage, std::span<const Surface> windows) {
+  if (shows_screen(windows)) {
+    if (!guest_) windows_.clear();
+    show_frame(damage);
+    return;
+  }
+  if (screen_) {
+    screen_.reset();
+    attach_lock(nullptr);
+  }
+  show_windows(windows, damage);
+}
+
+SdlBackend::HostWindow *SdlBackend::screen_window() {
   const Area host = host_bounds();
   if (!screen_) {
     auto made = std::make_unique<HostWindow>();
@@ -103,7 +134,7 @@ void SdlBackend::show_screen(const Image &screen, std::span<const Area> damage) 
         "", host.x, host.y, host.width, host.height,
         SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_INPUT_FOCUS);
     if (locked) SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
-    if (!made->window) return;
+    if (!made->window) return nullptr;
     made->bounds = {0, 0, to_layer(host.width), to_layer(host.height)};
     made->scale = scale_;
     screen_ = std::move(made);
@@ -117,11 +148,8 @@ void SdlBackend::show_screen(const Image &screen, std::span<const Area> damage) 
       tend_lock();
     }
   }
-  if (guest_) {
-    // The layer's screen keeps the size the guest window had at the start.
-    copy_to(*screen_, screen.pixels.data(), screen.width, {0, 0, screen.width, screen.height}, damage);
-    return;
-  }
+  // The layer's screen keeps the size a guest window had at the start.
+  if (guest_) return screen_.get();
   if (const Area now{0, 0, to_layer(host.width), to_layer(host.height)}; !(screen_->bounds == now)) {
     // A monitor came or went: the window covers the new union.
     SDL_SetWindowPosition(screen_->window, host.x, host.y);
@@ -129,7 +157,31 @@ void SdlBackend::show_screen(const Image &screen, std::span<const Area> damage) 
     screen_->bounds = now;
     screen_->fresh = true;
   }
-  copy_to(*screen_, screen.pixels.data(), screen.width, {0, 0, screen.width, screen.height}, damage);
+  return screen_.get();
+}
+
+void SdlBackend::show_frame(std::span<const Area> damage) {
+  if (!screen_) return;
+  HostWindow &screen = *screen_;
+  if (!frame_.direct) {
+    copy_to(screen, frame_.pixels.data(), frame_.width, {0, 0, frame_.width, frame_.height}, damage);
+    return;
+  }
+  // The layer wrote the surface itself: only shown here.
+  SDL_Surface *surface = SDL_GetWindowSurface(screen.window);
+  if (!surface) return;
+  if (screen.fresh) {
+    screen.fresh = false;
+    SDL_UpdateWindowSurface(screen.window);
+    return;
+  }
+  std::vector<SDL_Rect> rects;
+  rects.reserve(damage.size());
+  for (const Area &d : damage) {
+    const Area a = intersect(d, {0, 0, surface->w, surface->h});
+    if (a.width > 0) rects.push_back({a.x, a.y, a.width, a.height});
+  }
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(screen.window, rects.data(), static_cast<int>(rects.size()));
 }
 
 void SdlBackend::show_windows(std::span<const Surface> windows, std::span<const Area> damage) {
@@ -195,8 +247,8 @@ void SdlBackend::show_windows(std::span<const Surface> windows, std::span<const 
     }
     copy_to(w, s->pixels, s->bounds.width, s->bounds, local);
     if (!menus.empty() && host_) {
-      const Image &screen = host_->screen();
-      copy_to(w, screen.pixels.data(), screen.width, {0, 0, screen.width, screen.height}, menus);
+      const PixelView screen = host_->screen();
+      copy_to(w, screen.pixels, screen.pitch, {0, 0, screen.width, screen.height}, menus);
     }
   }
 }

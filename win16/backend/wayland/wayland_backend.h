@@ -71,7 +71,8 @@ class WaylandBackend final : public Backend,
 
   std::vector<Display> displays() const override;
   void set_displays(std::vector<Display>) override {}
-  void present(const Image &screen, std::span<const Area> damage, std::span<const Surface> windows) override;
+  PixelBuffer begin_frame(ScreenSize size, std::span<const Surface> windows) override;
+  void present(std::span<const Area> damage, std::span<const Surface> windows) override;
 
   bool poll(InputEvent &event) override;
   std::pair<int, int> pointer() override { return pointer_at_; }
@@ -182,7 +183,7 @@ class WaylandBackend final : public Backend,
   void apply_cursor();
 
   // Presenting
-  void show_screen(const Image &screen, std::span<const Area> damage);
+  void show_screen(std::span<const Area> damage);
   void show_windows(std::span<const Surface> windows, std::span<const Area> damage);
   // The screen's views match the outputs and the lock: one for each
   // output, lock surfaces while a lock is asked for or held.
@@ -249,6 +250,10 @@ class WaylandBackend final : public Backend,
   std::optional<guardian::CompositorLockLink> guardian_;
 
   bool covered_ = false;
+  // The screen as the layer composed it, when a window covers it: each
+  // output's surface shows its part, drawn from here into the buffers the
+  // compositor has released, at the output's own pace.
+  Image screen_;
   std::vector<std::unique_ptr<View>> screen_views_;
   std::map<uint32_t, std::unique_ptr<View>> window_views_;  // by the layer's id
 };

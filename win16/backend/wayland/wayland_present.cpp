@@ -7,11 +7,39 @@
 
 namespace win16::backend {
 
-void WaylandBackend::present(const Image &screen, std::span<const Area> damage, std::span<const Surface> windows) {
-  covered_ = std::any_of(windows.begin(), windows.end(), [](const Surface &s) { return s.covers_screen; });
+namespace {
+
+bool covers_screen(std::span<const Surface> windows) {
+  return std::any_of(windows.begin(), windows.end(), [](const Surface &s) { return s.covers_screen; });
+}
+
+}  // namespace
+
+PixelBuffer WaylandBackend::begin_frame(ScreenSize size, std::span<const Surface> windows) {
+  // Each window in a shell window of its own shows its own pixels.
+  if (!covers_screen(windows)) {
+    screen_ = {};
+    return {};
+  }
+  // The outputs' surfaces each have buffers of their own, which the
+  // compositor holds for a while after each picture: the layer composes
+  // into one screen-sized buffer here, and each surface takes its changed
+  // rectangles from it when a buffer of its own is free.
+  const int width = std::max(0, size.width), height = std::max(0, size.height);
+  const bool remade = screen_.width != width || screen_.height != height;
+  if (remade) {
+    screen_.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    screen_.width = width;
+    screen_.height = height;
+  }
+  return {screen_.pixels.data(), width, height, width, remade};
+}
+
+void WaylandBackend::present(std::span<const Area> damage, std::span<const Surface> windows) {
+  covered_ = covers_screen(windows);
   if (covered_) {
     window_views_.clear();
-    show_screen(screen, damage);
+    show_screen(damage);
   } else {
     screen_views_.clear();
     show_windows(windows, damage);
@@ -30,7 +58,7 @@ void WaylandBackend::show_windows(std::span<const Surface> windows, std::span<co
   std::vector<Area> menus;
   for (const Surface &s : windows)
     if (s.popup_menu) menus.push_back(s.bounds);
-  const Image *screen = host_ ? &host_->screen() : nullptr;
+  const PixelView screen = !menus.empty() && host_ ? host_->screen() : PixelView{};
   // Back to front, so that an owner exists before what it owns.
   for (auto s = windows.rbegin(); s != windows.rend(); ++s) {
     if (s->popup_menu || s->bounds.width <= 0 || s->bounds.height <= 0) continue;
@@ -54,9 +82,8 @@ void WaylandBackend::show_windows(std::span<const Surface> windows, std::span<co
     // input is reckoned from.
     v.bounds = s->bounds;
     const ShmBuffers::Source own{s->pixels, s->bounds.width, s->bounds};
-    if (screen && !menus.empty()) {
-      const ShmBuffers::Overlay over{{screen->pixels.data(), screen->width, {0, 0, screen->width, screen->height}},
-                                     menus};
+    if (screen.pixels && !menus.empty()) {
+      const ShmBuffers::Overlay over{{screen.pixels, screen.pitch, {0, 0, screen.width, screen.height}}, menus};
       draw(v, own, damage, &over);
     } else {
       draw(v, own, damage);
@@ -64,9 +91,9 @@ void WaylandBackend::show_windows(std::span<const Surface> windows, std::span<co
   }
 }
 
-void WaylandBackend::show_screen(const Image &screen, std::span<const Area> damage) {
+void WaylandBackend::show_screen(std::span<const Area> damage) {
   sync_screen_views();
-  const ShmBuffers::Source source{screen.pixels.data(), screen.width, {0, 0, screen.width, screen.height}};
+  const ShmBuffers::Source source{screen_.pixels.data(), screen_.width, {0, 0, screen_.width, screen_.height}};
   for (auto &v : screen_views_) draw(*v, source, damage);
 }
 
@@ -224,9 +251,8 @@ void WaylandBackend::view_configured(View &v) {
 }
 
 void WaylandBackend::redraw_from_screen(View &v) {
-  if (!host_) return;
-  const Image &screen = host_->screen();
-  draw(v, {screen.pixels.data(), screen.width, {0, 0, screen.width, screen.height}}, {});
+  if (screen_.pixels.empty()) return;
+  draw(v, {screen_.pixels.data(), screen_.width, {0, 0, screen_.width, screen_.height}}, {});
   wl_display_flush(display_.get());
 }
 

@@ -92,9 +92,7 @@ void take_shadow_corners(HWND popup) {
   WindowManager &wm = System::get().windows();
   Window *w = wm.get(popup);
   if (!w || !w->surface) return;
-  Compositor &compositor = wm.compositor();
-  compositor.refresh();
-  const backend::Image &screen = compositor.image();
+  const backend::PixelView screen = wm.compositor().image();
   const int width = w->rect.width();
   const int height = w->rect.height();
   const int s = painter::kMenuShadow;
@@ -105,7 +103,7 @@ void take_shadow_corners(HWND popup) {
         const int sx = w->rect.left + x;
         const int sy = w->rect.top + y;
         if (sx < 0 || sy < 0 || sx >= screen.width || sy >= screen.height) continue;
-        w->surface->set(x, y, screen.pixels[static_cast<size_t>(sy) * static_cast<size_t>(screen.width) + sx]);
+        w->surface->set(x, y, screen.at(sx, sy));
       }
     }
   }

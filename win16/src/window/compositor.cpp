@@ -24,88 +24,157 @@ void Compositor::set_screen(const ScreenLayout &layout) {
   const backend::ScreenSize size = layout.host_size();
   const int refresh_hz = layout.refresh_hz();
   image_offset_ = layout.to_host(Point{});
-  image_.width = std::max(1, size.width);
-  image_.height = std::max(1, size.height);
-  image_.pixels.assign(static_cast<size_t>(image_.width) * image_.height, desktop_);
+  size_ = {std::max(1, size.width), std::max(1, size.height)};
   period_ms_ = 1000.0 / std::clamp(refresh_hz, 1, 1000);
   layout_.clear();
   pending_.clear();
-  unpresented_.clear();
-  damage({0, 0, image_.width, image_.height});
+  read_copy_ = {};
+  read_copy_behind_.clear();
+  redraw();
 }
 
-void Compositor::damage(const Rect &pixels) { pending_.add(pixels.intersect({0, 0, image_.width, image_.height})); }
+void Compositor::damage(const Rect &pixels) {
+  const Rect r = pixels.intersect(whole());
+  pending_.add(r);
+  if (!read_copy_.pixels.empty()) read_copy_behind_.add(r);
+}
 
-std::vector<Compositor::Placed> Compositor::current_layout() const {
+void Compositor::redraw() { damage(whole()); }
+
+template <typename Visit>
+void Compositor::each_placed(Visit &&visit) const {
   const WindowManager &wm = system_.windows();
-  std::vector<Placed> out;
   const auto &tops = wm.top_levels();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     Window *w = wm.get(*it);
     if (!w || !w->has_visible_style() || !w->surface) continue;
-    out.push_back(
-        {w->handle,
-         Rect::from_size(w->rect.left, w->rect.top, w->surface->width(), w->surface->height()).offset(image_offset_),
-         w->surface.get()});
+    const Placed p{
+        w->handle,
+        Rect::from_size(w->rect.left, w->rect.top, w->surface->width(), w->surface->height()).offset(image_offset_),
+        w->surface.get()};
+    if (!visit(p)) return;
   }
+}
+
+std::vector<Compositor::Placed> Compositor::current_layout() const {
+  std::vector<Placed> out;
+  each_placed([&](const Placed &p) {
+    out.push_back(p);
+    return true;
+  });
   return out;
 }
 
+bool Compositor::layout_changed() const {
+  // A program may look for messages thousands of times a frame: the
+  // windows are compared where they are, with nothing made.
+  size_t i = 0;
+  bool changed = false;
+  each_placed([&](const Placed &p) {
+    changed = i >= layout_.size() || !(layout_[i] == p);
+    ++i;
+    return !changed;
+  });
+  return changed || i != layout_.size();
+}
+
 bool Compositor::refresh() {
-  std::vector<Placed> now = current_layout();
-  // A place that is not as it was damages the old window and the new.
-  for (size_t i = 0; i < std::max(now.size(), layout_.size()); ++i) {
-    const bool same = i < now.size() && i < layout_.size() && now[i] == layout_[i];
-    if (same) continue;
-    if (i < layout_.size()) damage(layout_[i].rect);
-    if (i < now.size()) damage(now[i].rect);
+  if (layout_changed()) {
+    std::vector<Placed> now = current_layout();
+    // A place that is not as it was damages the old window and the new.
+    for (size_t i = 0; i < std::max(now.size(), layout_.size()); ++i) {
+      const bool same = i < now.size() && i < layout_.size() && now[i] == layout_[i];
+      if (same) continue;
+      if (i < layout_.size()) damage(layout_[i].rect);
+      if (i < now.size()) damage(now[i].rect);
+    }
+    layout_ = std::move(now);
   }
-  layout_ = std::move(now);
   const uint32_t desktop = system_.windows().desktop_color();
   if (desktop != desktop_) {
     desktop_ = desktop;
-    damage({0, 0, image_.width, image_.height});
+    redraw();
   }
   for (const Gdi::Damage &d : system_.gdi().take_damage()) {
     auto placed =
         std::find_if(layout_.begin(), layout_.end(), [&](const Placed &p) { return p.framebuffer == d.framebuffer; });
     if (placed != layout_.end()) damage(d.rect.offset(placed->rect.origin()));
   }
-  for (const Rect &r : pending_) {
-    compose(r);
-    unpresented_.add(r);
-  }
-  pending_.clear();
-  return !unpresented_.empty();
+  return !pending_.empty();
 }
 
-void Compositor::compose(const Rect &r) {
-  const int w = image_.width;
-  for (int y = r.top; y < r.bottom; ++y) {
-    uint32_t *row = image_.pixels.data() + static_cast<size_t>(y) * w;
-    std::fill(row + r.left, row + r.right, desktop_);
+backend::PixelView Compositor::image() {
+  refresh();
+  if (read_copy_.pixels.empty()) {
+    read_copy_.width = size_.width;
+    read_copy_.height = size_.height;
+    read_copy_.pixels.assign(static_cast<size_t>(size_.width) * static_cast<size_t>(size_.height), desktop_);
+    read_copy_behind_.clear();
+    read_copy_behind_.add(whole());
   }
-  for (const Placed &p : layout_) {
-    Rect piece = p.rect.intersect(r);
-    if (piece.empty()) continue;
-    const Framebuffer &fb = *p.framebuffer;
-    for (int y = piece.top; y < piece.bottom; ++y) {
-      const uint32_t *src = fb.row(y - p.rect.top) + (piece.left - p.rect.left);
-      std::copy(src, src + piece.width(), image_.pixels.data() + static_cast<size_t>(y) * w + piece.left);
+  const backend::PixelBuffer copy{read_copy_.pixels.data(), read_copy_.width, read_copy_.height, read_copy_.width};
+  for (const Rect &r : read_copy_behind_) compose(copy, r);
+  read_copy_behind_.clear();
+  return copy;
+}
+
+namespace {
+
+// The parts of `from` outside `cut`, added to `out`: up to four.
+void subtract(const Rect &from, const Rect &cut, std::vector<Rect> &out) {
+  const Rect c = from.intersect(cut);
+  if (c.empty()) {
+    out.push_back(from);
+    return;
+  }
+  if (from.top < c.top) out.push_back({from.left, from.top, from.right, c.top});
+  if (from.left < c.left) out.push_back({from.left, c.top, c.left, c.bottom});
+  if (c.right < from.right) out.push_back({c.right, c.top, from.right, c.bottom});
+  if (c.bottom < from.bottom) out.push_back({from.left, c.bottom, from.right, from.bottom});
+}
+
+}  // namespace
+
+void Compositor::compose(const backend::PixelBuffer &to, const Rect &area) {
+  const Rect r = area.intersect({0, 0, to.width, to.height});
+  if (r.empty() || !to.pixels) return;
+  // Front to back, each window takes what it covers of what is left; the
+  // desktop shows only in what none covers.
+  uncovered_.assign(1, r);
+  for (auto p = layout_.rbegin(); p != layout_.rend() && !uncovered_.empty(); ++p) {
+    still_uncovered_.clear();
+    for (const Rect &piece : uncovered_) {
+      const Rect shown = p->rect.intersect(piece);
+      if (!shown.empty()) copy_window(to, *p, shown);
+      subtract(piece, p->rect, still_uncovered_);
     }
+    uncovered_.swap(still_uncovered_);
   }
-  for (ScreenOverlay *overlay : overlays_) overlay->draw(image_, r);
+  for (const Rect &piece : uncovered_) fill_desktop(to, piece);
+  for (ScreenOverlay *overlay : overlays_) overlay->draw(to, r);
+}
+
+void Compositor::copy_window(const backend::PixelBuffer &to, const Placed &window, const Rect &piece) const {
+  const Framebuffer &fb = *window.framebuffer;
+  for (int y = piece.top; y < piece.bottom; ++y) {
+    const uint32_t *src = fb.row(y - window.rect.top) + (piece.left - window.rect.left);
+    std::copy(src, src + piece.width(), to.row(y) + piece.left);
+  }
+}
+
+void Compositor::fill_desktop(const backend::PixelBuffer &to, const Rect &piece) const {
+  for (int y = piece.top; y < piece.bottom; ++y) std::fill(to.row(y) + piece.left, to.row(y) + piece.right, desktop_);
 }
 
 bool Compositor::screen_covered() const {
-  const Rect screen{0, 0, image_.width, image_.height};
+  const Rect screen = whole();
   const auto layout = current_layout();
   return std::any_of(layout.begin(), layout.end(), [&](const Placed &p) { return p.rect.intersect(screen) == screen; });
 }
 
 std::vector<backend::Surface> Compositor::surfaces() const {
   const WindowManager &wm = system_.windows();
-  const Rect screen{0, 0, image_.width, image_.height};
+  const Rect screen = whole();
   // The task bar shows a window under the program's icon: its first.
   const Win16ResourceTable *program = system_.resources().table(system_.program_instance());
   const Win16IconResource *icon = program && program->icon_count ? &program->icons[0] : nullptr;
@@ -138,15 +207,23 @@ std::vector<backend::Surface> Compositor::surfaces() const {
 void Compositor::present_if_due(uint64_t now) {
   if (static_cast<double>(now) < next_present_) return;
   if (!refresh()) return;
-  std::vector<backend::Area> areas;
-  areas.reserve(unpresented_.rects().size());
-  for (const Rect &r : unpresented_) areas.push_back(area_of(r));
-  unpresented_.clear();
   auto windows = surfaces();
   const bool covered =
       std::any_of(windows.begin(), windows.end(), [](const backend::Surface &w) { return w.covers_screen; });
   for (FrameListener *listener : listeners_) listener->presenting(covered);
-  system_.backend().display().present(image_, areas, windows);
+  backend::DisplayDriver &display = system_.backend().display();
+  const backend::PixelBuffer frame = display.begin_frame(size_, windows);
+  if (frame.pixels && frame.stale) pending_.add(whole());
+  std::vector<backend::Area> areas;
+  areas.reserve(pending_.rects().size());
+  for (const Rect &r : pending_) {
+    compose(frame, r);
+    areas.push_back(area_of(r));
+  }
+  // What the back-end does with the frame may read the screen, which
+  // takes what changes from here on for the next frame.
+  pending_.clear();
+  display.present(areas, windows);
   for (FrameListener *listener : listeners_) listener->presented(covered);
   // The next frame a period after this one; after an idle spell, a period
   // after now, so the frames never come faster than the display's rate.
@@ -155,7 +232,7 @@ void Compositor::present_if_due(uint64_t now) {
 }
 
 std::optional<uint64_t> Compositor::next_due() const {
-  if (unpresented_.empty() && pending_.empty()) return std::nullopt;
+  if (pending_.empty()) return std::nullopt;
   return static_cast<uint64_t>(std::ceil(next_present_));
 }
 

@@ -1,6 +1,8 @@
-// The screen as one persistent image: the top-level windows' pixels over
-// the desktop, recomposed only where something changed, and handed to the
-// back-end no more often than the primary display refreshes.
+// The screen: the top-level windows' pixels over the desktop, composed
+// only where something changed, straight into the buffer the back-end
+// shows, no more often than the primary display refreshes. Each damaged
+// pixel is written once: by the front window that covers it, or with the
+// desktop's colour where none does.
 //
 // Damage comes from where drawing is clipped (every GDI write on a
 // window), and from the windows' places: a window that moved, changed size,
@@ -34,13 +36,19 @@ class Compositor {
   // The image covers the virtual screen; window rectangles and damage are
   // in screen coordinates and land in the image by the layout's offset.
   void set_screen(const ScreenLayout &layout);
-  backend::ScreenSize size() const { return {image_.width, image_.height}; }
-  // The image as last composed; refresh() brings it up to date.
-  const backend::Image &image() const { return image_; }
+  backend::ScreenSize size() const { return size_; }
+  // The screen as composed, with everything drawn so far, for those that
+  // read it (screenshots, a menu's shadow, a back-end that shows windows
+  // apart): composed on demand into an image of its own, made at the first
+  // call, so that a screen nobody reads costs no second buffer. Valid
+  // until the next call.
+  backend::PixelView image();
 
   void damage(const Rect &pixels);  // in the image's pixels
-  // Takes what was drawn and what moved, and composes it into the image.
-  // True when the image holds something the back-end has not been shown.
+  // The back-end lost what it showed: the next frame is composed whole.
+  void redraw();
+  // Takes what was drawn and what moved. True when something changed that
+  // the back-end has not been shown.
   bool refresh();
   // Presents what changed, when the display is ready for another frame.
   void present_if_due(uint64_t now);
@@ -64,19 +72,33 @@ class Compositor {
     const Framebuffer *framebuffer = nullptr;
     friend bool operator==(const Placed &, const Placed &) = default;
   };
+  // Calls visit(const Placed &) for each visible top-level window, back to
+  // front, while it returns true.
+  template <typename Visit>
+  void each_placed(Visit &&visit) const;
   std::vector<Placed> current_layout() const;
-  void compose(const Rect &r);
+  bool layout_changed() const;
+  // Writes `area` of `to` as the windows and the desktop show it.
+  void compose(const backend::PixelBuffer &to, const Rect &area);
+  void copy_window(const backend::PixelBuffer &to, const Placed &window, const Rect &piece) const;
+  void fill_desktop(const backend::PixelBuffer &to, const Rect &piece) const;
   std::vector<backend::Surface> surfaces() const;
+  Rect whole() const { return {0, 0, size_.width, size_.height}; }
 
   System &system_;
   std::vector<FrameListener *> listeners_;
   std::vector<ScreenOverlay *> overlays_;
-  backend::Image image_;
+  backend::ScreenSize size_{1, 1};
   std::vector<Placed> layout_;
   uint32_t desktop_ = 0;
-  Point image_offset_;      // the image's pixel of screen position 0,0
-  DamageList pending_;      // damaged, not yet composed
-  DamageList unpresented_;  // composed, not yet shown
+  Point image_offset_;  // the image's pixel of screen position 0,0
+  DamageList pending_;  // changed since the last frame
+  // image()'s own copy, and where it is behind; empty until asked for.
+  backend::Image read_copy_;
+  DamageList read_copy_behind_;
+  // What compose() has left to cover, and the next round of it: kept to
+  // spare an allocation each rectangle.
+  std::vector<Rect> uncovered_, still_uncovered_;
   double period_ms_ = 1000.0 / 60;
   double next_present_ = 0;
 };

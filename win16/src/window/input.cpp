@@ -101,6 +101,9 @@ void MessageQueue::convert(const backend::InputEvent &e) {
     case T::DisplaysChanged:
       system_.windows().update_displays();
       break;
+    case T::ScreenLost:
+      system_.windows().compositor().redraw();
+      break;
     case T::LockChanged:
       system_.windows().lock_status_changed();
       break;

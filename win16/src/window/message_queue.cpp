@@ -96,8 +96,8 @@ bool MessageQueue::get(MSG &out, HWND hwnd, UINT first, UINT last) {
 }
 
 void MessageQueue::wait() {
-  // What was drawn is on the screen image before the task sleeps, and
-  // reaches the display when it is ready for it.
+  // What was drawn is taken before the task sleeps, and reaches the
+  // display when it is ready for it.
   Compositor &compositor = system_.windows().compositor();
   compositor.refresh();
   compositor.present_if_due(now());

@@ -99,9 +99,9 @@ Rect ScreenLock::line_rect(int screen_width) const {
   return {0, 0, screen_width, height + 2 * kLineMargin};
 }
 
-void ScreenLock::draw(backend::Image &image, const Rect &area) {
+void ScreenLock::draw(const backend::PixelBuffer &screen, const Rect &area) {
   if (line_.empty()) return;
-  const Rect strip = line_rect(image.width).intersect({0, 0, image.width, image.height});
+  const Rect strip = line_rect(screen.width).intersect({0, 0, screen.width, screen.height});
   const Rect piece = strip.intersect(area);
   if (piece.empty()) return;
   if (drawn_.width() != strip.width() || drawn_.height() != strip.height()) {
@@ -119,7 +119,7 @@ void ScreenLock::draw(backend::Image &image, const Rect &area) {
   }
   for (int y = piece.top; y < piece.bottom; ++y) {
     const uint32_t *src = drawn_.row(y - strip.top) + (piece.left - strip.left);
-    std::copy(src, src + piece.width(), image.pixels.data() + static_cast<size_t>(y) * image.width + piece.left);
+    std::copy(src, src + piece.width(), screen.row(y) + piece.left);
   }
 }
 

@@ -53,8 +53,8 @@ class ScreenLock final : public FrameListener, public ScreenOverlay {
   bool showing() const { return !line_.empty(); }
   Rect line_rect(int screen_width) const;
   // Draws the line's pixels that fall in `area` (screen pixels) into the
-  // screen image.
-  void draw(backend::Image &image, const Rect &area) override;
+  // buffer the screen is composed in.
+  void draw(const backend::PixelBuffer &screen, const Rect &area) override;
 
  private:
   // Whether a window covers the screen now; true when the line came or

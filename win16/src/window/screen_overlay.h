@@ -1,5 +1,5 @@
-// Something drawn over every window in the screen image, such as the
-// lock's line across the top. It tells the compositor where it changed.
+// Something drawn over every window on the screen, such as the lock's
+// line across the top. It tells the compositor where it changed.
 #pragma once
 
 #include "backend/display_driver.h"
@@ -10,8 +10,9 @@ namespace win16 {
 class ScreenOverlay {
  public:
   virtual ~ScreenOverlay() = default;
-  // Draws its pixels that fall in `area` (the image's pixels) into the image.
-  virtual void draw(backend::Image &image, const Rect &area) = 0;
+  // Draws its pixels that fall in `area` (the screen's pixels) into the
+  // buffer the screen is composed in.
+  virtual void draw(const backend::PixelBuffer &screen, const Rect &area) = 0;
 };
 
 }  // namespace win16

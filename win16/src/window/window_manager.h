@@ -127,7 +127,7 @@ class WindowManager : public backend::Host, public backend::Automation {
 
   // backend::Host
   void trace(std::string_view event, std::string_view detail) override;
-  const backend::Image &screen() override;
+  backend::PixelView screen() override;
   backend::Automation *automation() override { return this; }
   // backend::Automation
   std::optional<std::pair<int, int>> control_center(int id) override;

@@ -110,10 +110,7 @@ uint32_t WindowManager::desktop_color() const {
   return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
 }
 
-const backend::Image &WindowManager::screen() {
-  compositor_.refresh();
-  return compositor_.image();
-}
+backend::PixelView WindowManager::screen() { return compositor_.image(); }
 
 void WindowManager::update_displays() {
   const auto displays = system_.backend().display().displays();

@@ -18,6 +18,7 @@
 
 #include "backend/table.h"
 #include "session/guardian/support/x_session.h"
+#include "support/present_image.h"
 
 namespace win16::backend {
 namespace {
@@ -160,7 +161,7 @@ std::string sleep_through(Backend &backend, ::Display *changer, const Change &ch
   dialog.pixels = pixels.data();
   dialog.title = "idle";
   dialog.active = true;
-  backend.display().present(screen, {}, std::span<const Surface>(&dialog, 1));
+  test::present_image(backend.display(), screen, {}, std::span<const Surface>(&dialog, 1));
   int faults = 0;
   for (const Change &change : kChanges) {
     settle(backend);

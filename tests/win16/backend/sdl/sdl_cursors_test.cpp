@@ -18,6 +18,7 @@
 #include "resource/cursor_image.h"
 #include "resource/resources.h"
 #include "session/guardian/support/x_session.h"
+#include "support/present_image.h"
 #include "support/sdl_test_host.h"
 #include "win16.h"
 
@@ -62,7 +63,7 @@ class SdlCursorsTest : public ::testing::Test {
     s.title = "Cursors";
     s.active = true;
     const Area damage[] = {s.bounds};
-    backend->display().present(host.screen_, damage, std::span<const Surface>(&s, 1));
+    test::present_image(backend->display(), host.screen_, damage, std::span<const Surface>(&s, 1));
     backend->cursor()->warp_cursor(100, 80);
   }
 

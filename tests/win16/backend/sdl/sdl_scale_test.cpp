@@ -17,6 +17,7 @@
 
 #include "backend/table.h"
 #include "session/guardian/support/x_session.h"
+#include "support/present_image.h"
 #include "support/sdl_test_host.h"
 
 namespace win16::backend {
@@ -76,7 +77,7 @@ class SdlScaleTest : public ::testing::Test {
     s.pixels = pixels.data();
     s.title = "Scaled";
     s.active = true;
-    backend->display().present(host.screen_, damage, std::span<const Surface>(&s, 1));
+    test::present_image(backend->display(), host.screen_, damage, std::span<const Surface>(&s, 1));
   }
 
   // The window's host pixels once they are want, within 5 s; the last
@@ -213,7 +214,7 @@ TEST(SdlScaleScreenTest, TheSaversWindowCoversEveryHostPixelAndWhatMakesNoSquare
   s.pixels = host.screen_.pixels.data();
   s.covers_screen = true;
   const Area damage[] = {s.bounds};
-  backend->display().present(host.screen_, damage, std::span<const Surface>(&s, 1));
+  test::present_image(backend->display(), host.screen_, damage, std::span<const Surface>(&s, 1));
   std::vector<uint32_t> want(641 * 481, 0);
   for (int y = 0; y < 480; ++y)
     for (int x0 = 0; x0 < 640; ++x0) want[y * 641 + x0] = x0 >= 638 && y >= 478 ? 0x0000FF : 0xFF0000;

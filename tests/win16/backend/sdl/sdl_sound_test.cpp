@@ -18,7 +18,7 @@ class TraceHost : public Host {
   void trace(std::string_view event, std::string_view detail) override {
     if (event == "sound device") lines.push_back(std::string(detail));
   }
-  const Image &screen() override { return image_; }
+  PixelView screen() override { return {image_.pixels.data(), image_.width, image_.height, image_.width}; }
   std::vector<std::string> lines;
 
  private:

@@ -15,7 +15,9 @@ namespace test {
 class QuietHost : public win16::backend::Host {
  public:
   void trace(std::string_view, std::string_view) override {}
-  const win16::backend::Image &screen() override { return screen_; }
+  win16::backend::PixelView screen() override {
+    return {screen_.pixels.data(), screen_.width, screen_.height, screen_.width};
+  }
   win16::backend::Image screen_;
 };
 
