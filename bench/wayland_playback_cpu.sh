@@ -37,9 +37,9 @@ trap cleanup EXIT
 
 # The animation, for the saver on a CD of its own and for mpv.
 build/bin/player_cpu write "$work"
-ffmpeg -nostdin -v error -i "$work/bench.gif" -c:v smc -pix_fmt pal8 "$work/bench.mov"
+ffmpeg -nostdin -v error -i "$work/plasma.gif" -c:v smc -pix_fmt pal8 "$work/bench.mov"
 mkdir -p "$work/cd"
-cp "$work/bench.oa" "$work/cd/BENCH.OA"
+cp "$work/plasma.oa" "$work/cd/BENCH.OA"
 cp -r build/demo/prefix "$work/prefix"
 sed -i "s|^E=.*/cd\$|E=$work/cd|" "$work/prefix/machine.ini"
 export SDL_AUDIODRIVER=dummy ORVANTA_PREFIX=$work/prefix ORVANTA_SCRIPT=
