@@ -45,4 +45,21 @@ inline std::string ansi_from_utf8(std::string_view utf8) {
   return out;
 }
 
+// The control character a key types whatever the layout (Enter, Tab,
+// Backspace, Escape, by their virtual-key codes), 0 for any other key.
+inline uint8_t control_char_of_key(int vk) {
+  switch (vk) {
+    case 0x0D:
+      return '\r';
+    case 0x09:
+      return '\t';
+    case 0x08:
+      return '\b';
+    case 0x1B:
+      return 0x1B;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace win16::backend

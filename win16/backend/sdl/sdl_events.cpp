@@ -2,6 +2,7 @@
 // type, the mouse in screen pixels, and what the host asks of windows.
 #include <SDL2/SDL_syswm.h>
 
+#include "backend/ansi_text.h"
 #include "backend/sdl/sdl_backend.h"
 #include "backend/sdl/sdl_keyboard.h"
 
@@ -80,22 +81,7 @@ void SdlBackend::key(const SDL_KeyboardEvent &k, bool down) {
   fallback_char_ = 0;
   if (down) {
     // Keys that type a control character send no text.
-    switch (vk) {
-      case 0x0D:
-        e.ch = '\r';
-        break;
-      case 0x09:
-        e.ch = '\t';
-        break;
-      case 0x08:
-        e.ch = '\b';
-        break;
-      case 0x1B:
-        e.ch = 0x1B;
-        break;
-      default:
-        break;
-    }
+    e.ch = control_char_of_key(vk);
     // With Alt the host types nothing; the key's own character makes the
     // mnemonic, as Alt+letter did on Windows.
     if (!e.ch && (k.keysym.mod & KMOD_ALT) && k.keysym.sym >= 0x20 && k.keysym.sym < 0x7F) {

@@ -195,6 +195,9 @@ class WaylandBackend final : public Backend,
             const ShmBuffers::Overlay *over = nullptr);
   void redraw_from_screen(View &view);
   static void frame_done(void *data, wl_callback *callback, uint32_t time);
+  // The shell asks a window to close: the layer hears it as the user's
+  // close of that window.
+  static void view_closed(void *data, xdg_toplevel *toplevel);
   bool lock_surfaces() const { return lock_state_ == LockState::Asked || lock_state_ == LockState::Locked; }
 
   // The lock

@@ -191,30 +191,15 @@ std::vector<InputEvent> WaylandKeyboard::key(uint32_t evdev, bool down) {
   char utf8[64] = {};
   xkb_state_key_get_utf8(state_.get(), code, utf8, sizeof utf8);
   const std::string ansi = ansi_from_utf8(utf8);
-  switch (vk) {
-    // Keys that type a control character.
-    case 0x0D:
-      e.ch = '\r';
-      break;
-    case 0x09:
-      e.ch = '\t';
-      break;
-    case 0x08:
-      e.ch = '\b';
-      break;
-    case 0x1B:
-      e.ch = 0x1B;
-      break;
-    default:
-      if (xkb_state_mod_name_is_active(state_.get(), XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0) {
-        // With Alt the key's own character makes the mnemonic, as
-        // Alt+letter did on Windows.
-        if (first >= 0x20 && first < 0x7F) e.ch = static_cast<uint8_t>(first);
-      } else if (!ansi.empty() && static_cast<uint8_t>(ansi[0]) >= 0x20 && ansi[0] != 0x7F) {
-        // Control strokes type nothing, as on the other desktop back-end.
-        e.ch = static_cast<uint8_t>(ansi[0]);
-      }
-      break;
+  if (const uint8_t control = control_char_of_key(vk)) {
+    e.ch = control;
+  } else if (xkb_state_mod_name_is_active(state_.get(), XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0) {
+    // With Alt the key's own character makes the mnemonic, as Alt+letter
+    // did on Windows.
+    if (first >= 0x20 && first < 0x7F) e.ch = static_cast<uint8_t>(first);
+  } else if (!ansi.empty() && static_cast<uint8_t>(ansi[0]) >= 0x20 && ansi[0] != 0x7F) {
+    // Control strokes type nothing, as on the other desktop back-end.
+    e.ch = static_cast<uint8_t>(ansi[0]);
   }
   out.push_back(e);
   // A key that types more than one character (a ligature of the layout)

@@ -139,13 +139,7 @@ std::unique_ptr<WaylandBackend::View> WaylandBackend::make_screen_view(const Out
             v->width = width > 0 ? std::min(width, 1 << 15) : v->bounds.width;
             v->height = height > 0 ? std::min(height, 1 << 15) : v->bounds.height;
           },
-      .close =
-          [](void *data, xdg_toplevel *) {
-            auto *v = static_cast<View *>(data);
-            InputEvent c{InputEvent::Type::Close};
-            c.window = v->layer_id;
-            v->backend->push(c);
-          },
+      .close = view_closed,
       .configure_bounds = [](void *, xdg_toplevel *, int32_t, int32_t) {},
       .wm_capabilities = [](void *, xdg_toplevel *, wl_array *) {},
   };
@@ -192,13 +186,7 @@ std::unique_ptr<WaylandBackend::View> WaylandBackend::make_window_view(const Sur
   // The size is the layer's: what the shell suggests is not taken.
   static constexpr xdg_toplevel_listener kToplevel = {
       .configure = [](void *, xdg_toplevel *, int32_t, int32_t, wl_array *) {},
-      .close =
-          [](void *data, xdg_toplevel *) {
-            auto *v = static_cast<View *>(data);
-            InputEvent c{InputEvent::Type::Close};
-            c.window = v->layer_id;
-            v->backend->push(c);
-          },
+      .close = view_closed,
       .configure_bounds = [](void *, xdg_toplevel *, int32_t, int32_t) {},
       .wm_capabilities = [](void *, xdg_toplevel *, wl_array *) {},
   };
@@ -254,6 +242,13 @@ void WaylandBackend::redraw_from_screen(View &v) {
   if (screen_.pixels.empty()) return;
   draw(v, {screen_.pixels.data(), screen_.width, {0, 0, screen_.width, screen_.height}}, {});
   wl_display_flush(display_.get());
+}
+
+void WaylandBackend::view_closed(void *data, xdg_toplevel *) {
+  auto *v = static_cast<View *>(data);
+  InputEvent c{InputEvent::Type::Close};
+  c.window = v->layer_id;
+  v->backend->push(c);
 }
 
 void WaylandBackend::frame_done(void *data, wl_callback *, uint32_t) {
