@@ -6,7 +6,7 @@
 # (the Wayland back-end; mpv --vo=wlshm) and on Xvfb (the desktop back-end;
 # mpv --vo=x11), in turns over several rounds. Prints the medians and each
 # display's ratio of the saver to mpv: the goal is a Wayland ratio no
-# higher than the X11 one. Then the time from the saver's start on Wayland
+# higher than the X11 one; and each one's peak resident memory. Then the time from the saver's start on Wayland
 # to the compositor showing its first frame (goal: under 150 ms).
 #   bench/wayland_playback_cpu.sh [-r rounds] [-s seconds]
 # As root: sway runs in the Wayland tests' Debian root, made here if it is
@@ -70,7 +70,7 @@ done
 [ -n "$socket" ] || { echo "sway did not come up: $(cat "$work/sway.log")" >&2; exit 1; }
 
 # cpu NAME COMMAND...: CPU time (user and system) a second, in µs, of the
-# command after its first second.
+# command after its first second, and its peak resident memory in KiB.
 hz=$(getconf CLK_TCK)
 cpu() {
   local name=$1
@@ -81,9 +81,11 @@ cpu() {
   t0=$(awk '{print $14 + $15}' /proc/$pid/stat)
   sleep "$seconds"
   t1=$(awk '{print $14 + $15}' /proc/$pid/stat)
+  local peak
+  peak=$(awk '/^VmHWM:/ {print $2}' /proc/$pid/status)
   kill $pid
   wait $pid 2>/dev/null || true
-  echo "$name $(((t1 - t0) * 1000000 / hz / seconds))"
+  echo "$name $(((t1 - t0) * 1000000 / hz / seconds)) $peak"
 }
 wayland=(env -u DISPLAY WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$runtime")
 for ((r = 0; r < rounds; r++)); do
@@ -100,15 +102,19 @@ done
 INNER
 xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" bash "$work/x11.sh" >>"$work/figures"
 
+# median NAME [COLUMN]: of the CPU figures, or of the column named.
 median() {
-  awk -v n="$1" '$1 == n {print $2}' "$work/figures" | sort -n |
+  awk -v n="$1" -v c="${2:-2}" '$1 == n {print $c}' "$work/figures" | sort -n |
     awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 for side in wayland x11; do
   saver=$(median $side-saver) player=$(median $side-mpv)
-  awk -v side=$side -v s="$saver" -v m="$player" -v n="$rounds" -v t="$seconds" 'BEGIN {
+  saver_peak=$(median $side-saver 3) player_peak=$(median $side-mpv 3)
+  awk -v side=$side -v s="$saver" -v m="$player" -v n="$rounds" -v t="$seconds" \
+    -v sp="$saver_peak" -v mp="$player_peak" 'BEGIN {
     printf "%s: the saver %.1f ms of CPU a second, mpv %.1f ms: %.2f times mpv (medians of %d rounds of %d s)\n",
-      side, s / 1000, m / 1000, (m > 0 ? s / m : 0), n, t}'
+      side, s / 1000, m / 1000, (m > 0 ? s / m : 0), n, t
+    printf "%s: peak resident memory: the saver %.1f MB, mpv %.1f MB\n", side, sp / 1024, mp / 1024}'
 done
 
 # From the start to the compositor showing the first frame: the trace's
