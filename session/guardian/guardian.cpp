@@ -192,9 +192,9 @@ void Guardian::release_sleep_lock() {
   // must wake to a screen that shows nothing and gives no other client the
   // keys: so not before the cover is up and both grabs are held, by the
   // holder or by a saver that locked.
-  if (!sleep_lock_.waiting() || state_ == State::unlocked || !cover_ || !cover_->shown()) return;
+  if (!sleep_lock_.held() || state_ == State::unlocked || !cover_ || !cover_->shown()) return;
   if (state_ != State::saver_locked && !(holder_ && holder_->holds())) return;
-  sleep_lock_.covered([this](int fd) { trace_.write("sleep lock released", {{"fd", fd}}); });
+  sleep_lock_.release();
 }
 
 void Guardian::drain_display() {

@@ -18,8 +18,8 @@
 #include "guardian/loop_clock.h"
 #include "guardian/options.h"
 #include "guardian/saver_child.h"
+#include "guardian/sleep_lock.h"
 #include "guardian/x_connection.h"
-#include "base/screen_covered_notice.h"
 
 namespace guardian {
 
@@ -56,9 +56,7 @@ class Guardian final : private SaverChild::Listener {
   // it (the holder is a connection of its own).
   std::unique_ptr<XConnection> connection_;
   base::Trace &trace_;
-  // Taken at the start, before any saver, so that none inherits it; let go
-  // once the lock is first held.
-  base::ScreenCoveredNotice sleep_lock_;
+  SleepLock sleep_lock_{trace_};
   std::unique_ptr<Cover> cover_;
   std::optional<Clock::time_point> connect_at_;
   std::unique_ptr<GrabHolder> holder_;

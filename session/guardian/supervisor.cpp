@@ -110,8 +110,8 @@ void Supervisor::restart_due() {
 void Supervisor::release_sleep_lock() {
   // The machine may sleep once the compositor has said the session is
   // locked, and not before: it must wake to the lock, not the desktop.
-  if (!sleep_lock_.waiting() || state_ != State::saver_locked) return;
-  sleep_lock_.covered([this](int fd) { trace_.write("sleep lock released", {{"fd", fd}}); });
+  if (!sleep_lock_.held() || state_ != State::saver_locked) return;
+  sleep_lock_.release();
 }
 
 std::optional<Clock::time_point> Supervisor::next_deadline() const {

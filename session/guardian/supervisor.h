@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 
-#include "base/screen_covered_notice.h"
 #include "base/trace.h"
 #include "guardian/channel.h"
 #include "guardian/child_process.h"
@@ -20,6 +19,7 @@
 #include "guardian/loop_clock.h"
 #include "guardian/options.h"
 #include "guardian/saver_child.h"
+#include "guardian/sleep_lock.h"
 
 namespace guardian {
 
@@ -51,9 +51,7 @@ class Supervisor final : private SaverChild::Listener {
   std::string compositor_socket_;
   base::Trace &trace_;
   State state_ = State::no_saver;
-  // Taken at the start, before any saver, so that none inherits it; let go
-  // once the compositor has said the session is locked.
-  base::ScreenCoveredNotice sleep_lock_;
+  SleepLock sleep_lock_{trace_};
   SaverChild saver_{options_, trace_, *this};
   int exit_code_ = 1;
 };
