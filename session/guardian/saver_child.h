@@ -40,8 +40,8 @@ class SaverChild {
   // after the longest pause.
   bool start();
   bool runs() const { return child_.has_value(); }
-  // The running saver's.
-  long pid() const { return static_cast<long>(child_->pid()); }
+  // The running saver's (-1 when none runs).
+  long pid() const { return child_ ? static_cast<long>(child_->pid()) : -1; }
   // Tells the running saver; one gone already is seen through its end.
   void send(const Message &message);
 
@@ -52,7 +52,9 @@ class SaverChild {
   // Traces how long the running saver has been silent.
   void trace_hung() const;
   // Its end follows, through its pidfd.
-  void kill() { child_->kill(); }
+  void kill() {
+    if (child_) child_->kill();
+  }
 
   // The next start after the saver ended: at once for one that said
   // something, after a growing pause for one that did not.
