@@ -19,6 +19,10 @@ namespace guardian {
 struct ChildEnd {
   int code = -1;
   int signal = 0;
+
+  // What a program ends with that ends as this child did: 128 plus the
+  // signal if one ended it.
+  int exit_code() const { return signal ? 128 + signal : code; }
 };
 
 class ChildProcess {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/event_loop.h"
+#include "guardian/loop_clock.h"
 
 namespace guardian {
 
@@ -20,18 +21,6 @@ constexpr milliseconds kGrabRetry{50};
 // How often the display is opened again while another client has closed
 // the guardian's connection to it.
 constexpr milliseconds kConnectRetry{100};
-// The longest wait while a deadline runs, however far away it is.
-constexpr milliseconds kLongestWait{60000};
-
-// The loop's clock is the guardian's in whole milliseconds, and a deadline
-// is rounded up to one, so that no wait ends before what it waits for.
-uint64_t loop_now() {
-  return static_cast<uint64_t>(std::chrono::floor<milliseconds>(Guardian::Clock::now().time_since_epoch()).count());
-}
-uint64_t loop_moment(Guardian::Clock::time_point at) {
-  return static_cast<uint64_t>(std::chrono::ceil<milliseconds>(at.time_since_epoch()).count());
-}
-
 std::string hex(unsigned long xid) {
   char buffer[24];
   std::snprintf(buffer, sizeof buffer, "0x%lx", xid);
@@ -86,7 +75,7 @@ void Guardian::take_grabs(const char *why) {
     told_retry_.reset();
   // A holder with one grab of the two stands in a saver's way as much as
   // one with both: the saver is told to close it either way.
-  if (child_ && holder_->holds_any()) tell_holder();
+  if (saver_.runs() && holder_->holds_any()) tell_holder();
   if (state.both()) {
     told_refused_ = false;
   } else {
@@ -100,39 +89,20 @@ void Guardian::take_grabs(const char *why) {
 void Guardian::tell_holder() {
   if (holder_->resource() == told_holder_) return;
   told_holder_ = holder_->resource();
-  channel_.send({MessageKind::holder, told_holder_});
+  saver_.send({MessageKind::holder, told_holder_});
 }
 
 void Guardian::start_child() {
-  restart_at_.reset();
-  auto pair = Channel::make_pair();
-  if (!pair) {
-    trace_.write("start", {{"error", "socketpair failed"}});
-    restart_at_ = Clock::now() + kLongestPause;
+  if (!saver_.start()) {
     move(Event::start_failed);
     return;
   }
-  auto child = ChildProcess::start(options_.command, pair->child.get());
-  if (!child) {
-    trace_.write("start", {{"error", child.error()}});
-    restart_at_ = Clock::now() + kLongestPause;
-    move(Event::start_failed);
-    return;
-  }
-  channel_ = std::move(pair->guardian);
-  child_.emplace(std::move(child.value()));
-  child_started_ = last_heard_ = Clock::now();
-  heard_ = told_garbage_ = false;
   move(Event::started);
-  trace_.write("start", {{"pid", static_cast<long>(child_->pid())}});
   told_holder_ = None;
   if (holder_ && holder_->holds_any()) tell_holder();
 }
 
 void Guardian::on_message(Channel::Received &received) {
-  if (!child_) return;
-  last_heard_ = Clock::now();
-  heard_ = true;
   const Message &m = received.message;
   switch (m.kind) {
     case MessageKind::beat:
@@ -157,9 +127,9 @@ void Guardian::on_message(Channel::Received &received) {
       holder_.reset();
       saver_resource_ = m.xid;
       saver_connection_ = std::move(received.fd);
-      trace_.write("locked", {{"pid", static_cast<long>(child_->pid())},
-                              {"xid", hex(m.xid)},
-                              {"connection", saver_connection_ ? "held" : "not passed"}});
+      trace_.write(
+          "locked",
+          {{"pid", saver_.pid()}, {"xid", hex(m.xid)}, {"connection", saver_connection_ ? "held" : "not passed"}});
       if (saver_window_ != None && cover_) cover_->keep_beneath(saver_window_);
       break;
     case MessageKind::unlocked:
@@ -167,7 +137,7 @@ void Guardian::on_message(Channel::Received &received) {
       holder_.reset();
       saver_connection_.reset();
       if (cover_) cover_->hide();
-      trace_.write("unlocked", {{"pid", static_cast<long>(child_->pid())}});
+      trace_.write("unlocked", {{"pid", saver_.pid()}});
       break;
     case MessageKind::holder:
     case MessageKind::session_locked:
@@ -178,84 +148,43 @@ void Guardian::on_message(Channel::Received &received) {
   }
 }
 
-void Guardian::read_channel() {
-  // A bounded number a turn: a saver that floods the socket cannot keep
-  // the guardian from seeing its death or its silence.
-  for (int i = 0; i < 64 && channel_.valid(); ++i) {
-    auto received = channel_.receive();
-    switch (received.state) {
-      case Channel::Received::State::nothing:
-        return;
-      case Channel::Received::State::closed:
-        channel_.close();
-        return;
-      case Channel::Received::State::garbage:
-        // Once a saver: the trace is not to grow with a flood.
-        if (!told_garbage_) trace_.write("message", {{"ignored", "not a message"}});
-        told_garbage_ = true;
-        break;
-      case Channel::Received::State::message:
-        on_message(received);
-        break;
-    }
-  }
-}
-
-void Guardian::on_child_ended() {
-  auto end = child_->reap();
-  if (!end) return;
-  // What it said before it ended counts: "unlocked" above all.
-  read_channel();
-  long pid = child_->pid();
-  if (end->signal)
-    trace_.write("ended", {{"pid", pid}, {"signal", end->signal}});
-  else
-    trace_.write("ended", {{"pid", pid}, {"code", end->code}});
-  bool answered = heard_;
-  child_.reset();
+void Guardian::on_ended(const ChildEnd &end) {
   saver_window_ = None;
-  channel_.close();
   move(Event::ended);
   if (state_ == State::done) {
-    exit_code_ = end->signal ? 128 + end->signal : end->code;
+    exit_code_ = end.exit_code();
     return;
   }
   if (!(holder_ && holder_->holds())) take_grabs("saver ended");
-  restart_delay_ = restart_pause(restart_delay_, answered);
-  restart_at_ = Clock::now() + restart_delay_;
+  saver_.restart_later();
 }
 
 void Guardian::on_hang() {
   move(Event::silent);
-  auto silent = std::chrono::duration_cast<milliseconds>(Clock::now() - last_heard_).count();
-  trace_.write("hung", {{"pid", static_cast<long>(child_->pid())}, {"silent", static_cast<long>(silent)}});
+  saver_.trace_hung();
   // The grabs first, then the end: the hung saver's own connection is
   // closed inside the takeover, so no one else can step in between.
   take_grabs("saver hung");
-  child_->kill();
+  saver_.kill();
 }
 
-Guardian::Clock::time_point Guardian::silence_deadline() const {
-  return last_heard_ + milliseconds(state_ == State::starting ? options_.start_grace_ms : options_.hang_after_ms);
-}
-
-std::optional<Guardian::Clock::time_point> Guardian::next_deadline() const {
+std::optional<Clock::time_point> Guardian::next_deadline() const {
   std::optional<Clock::time_point> at;
   auto earliest = [&](Clock::time_point t) { at = at ? std::min(*at, t) : t; };
-  if (watched_for_silence(state_)) earliest(silence_deadline());
+  if (watched_for_silence(state_)) earliest(saver_.silence_deadline(state_));
   if (wants_grabs()) earliest(next_retry_);
-  if (state_ == State::no_saver && restart_at_ && connection_) earliest(*restart_at_);
+  if (state_ == State::no_saver && saver_.restart_at() && connection_) earliest(*saver_.restart_at());
   if (connect_at_) earliest(*connect_at_);
   return at;
 }
 
 void Guardian::handle_deadlines() {
   auto now = Clock::now();
-  if (watched_for_silence(state_) && now >= silence_deadline()) on_hang();
+  if (watched_for_silence(state_) && now >= saver_.silence_deadline(state_)) on_hang();
   if (wants_grabs() && now >= next_retry_) take_grabs("retry");
   if (connect_at_ && now >= *connect_at_) connect_again();
   // A saver needs the display as much as the cover does.
-  if (state_ == State::no_saver && restart_at_ && now >= *restart_at_ && connection_) start_child();
+  if (state_ == State::no_saver && saver_.restart_at() && now >= *saver_.restart_at() && connection_) start_child();
 }
 
 void Guardian::release_sleep_lock() {
@@ -263,9 +192,9 @@ void Guardian::release_sleep_lock() {
   // must wake to a screen that shows nothing and gives no other client the
   // keys: so not before the cover is up and both grabs are held, by the
   // holder or by a saver that locked.
-  if (!sleep_lock_.waiting() || state_ == State::unlocked || !cover_ || !cover_->shown()) return;
+  if (!sleep_lock_.held() || state_ == State::unlocked || !cover_ || !cover_->shown()) return;
   if (state_ != State::saver_locked && !(holder_ && holder_->holds())) return;
-  sleep_lock_.covered([this](int fd) { trace_.write("sleep lock released", {{"fd", fd}}); });
+  sleep_lock_.release();
 }
 
 void Guardian::drain_display() {
@@ -364,13 +293,8 @@ int Guardian::run() {
     // answered as they come, in that order.
     if (connection_) loop.watch(connection_->fd(), POLLIN, {});
     if (holder_) loop.watch(holder_->fd(), POLLIN, {});
-    if (channel_.valid()) loop.watch(channel_.fd(), POLLIN, [this] { read_channel(); });
-    if (child_)
-      loop.watch(child_->pidfd(), POLLIN, [this] {
-        if (child_) on_child_ended();
-      });
-    if (auto at = next_deadline())
-      loop.wake_at(std::min(loop_moment(*at), loop_now() + static_cast<uint64_t>(kLongestWait.count())));
+    saver_.watch(loop);
+    wake_by(loop, next_deadline());
     // Events a round trip read into Xlib's queue wake no poll.
     if (connection_ && XQLength(connection_->display()) > 0) loop.wake_now();
     // A wait that fails is one more turn: nothing under the lock ends it.

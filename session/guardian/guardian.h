@@ -15,16 +15,16 @@
 #include "guardian/cover.h"
 #include "guardian/grab_holder.h"
 #include "guardian/guardian_state.h"
+#include "guardian/loop_clock.h"
 #include "guardian/options.h"
+#include "guardian/saver_child.h"
+#include "guardian/sleep_lock.h"
 #include "guardian/x_connection.h"
-#include "base/screen_covered_notice.h"
 
 namespace guardian {
 
-class Guardian {
+class Guardian final : private SaverChild::Listener {
  public:
-  using Clock = std::chrono::steady_clock;
-
   Guardian(Options options, std::unique_ptr<XConnection> connection, base::Trace &trace);
   // Returns the saver's exit code once it has unlocked and ended (128 plus
   // the signal if one ended it then), or 1 when the display is lost for
@@ -37,13 +37,10 @@ class Guardian {
   void start_child();
   void take_grabs(const char *why);
   void tell_holder();
-  void read_channel();
-  void on_message(Channel::Received &received);
-  void on_child_ended();
+  void on_message(Channel::Received &received) override;
+  void on_ended(const ChildEnd &end) override;
   void on_hang();
   bool wants_grabs() const;
-  // When a saver that says nothing more is taken for hung.
-  Clock::time_point silence_deadline() const;
   std::optional<Clock::time_point> next_deadline() const;
   void handle_deadlines();
   void drain_display();
@@ -59,20 +56,12 @@ class Guardian {
   // it (the holder is a connection of its own).
   std::unique_ptr<XConnection> connection_;
   base::Trace &trace_;
-  // Taken at the start, before any saver, so that none inherits it; let go
-  // once the lock is first held.
-  base::ScreenCoveredNotice sleep_lock_;
+  SleepLock sleep_lock_{trace_};
   std::unique_ptr<Cover> cover_;
   std::optional<Clock::time_point> connect_at_;
   std::unique_ptr<GrabHolder> holder_;
 
-  std::optional<ChildProcess> child_;
-  Channel channel_;
-  Clock::time_point child_started_{};
-  Clock::time_point last_heard_{};
-  // The running saver has said something: started again at once when it
-  // ends, and watched with --hang-after rather than the start grace.
-  bool heard_ = false;
+  SaverChild saver_{options_, trace_, *this};
   // What the saver told: its window, and once locked its grabbing
   // connection (a resource of it, and a copy of its descriptor that keeps
   // it open after the saver dies, so its grabs last until taken over).
@@ -81,15 +70,12 @@ class Guardian {
   base::UniqueFd saver_connection_;
 
   int exit_code_ = 1;  // the saver's, once it ended unlocked
-  std::optional<Clock::time_point> restart_at_;
-  std::chrono::milliseconds restart_delay_{0};
   Clock::time_point next_retry_{};
   bool told_refused_ = false;
   // What the last retry found: a retry that finds the same is not traced
   // again, so that a grab refused for hours does not grow the trace.
   std::optional<GrabState> told_retry_;
-  XID told_holder_ = None;
-  bool told_garbage_ = false;  // the holder the running saver was told of
+  XID told_holder_ = None;  // the holder the running saver was told of
 };
 
 }  // namespace guardian

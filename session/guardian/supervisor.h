@@ -9,23 +9,22 @@
 // compositor where the X guardian has its holder.
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 
-#include "base/screen_covered_notice.h"
 #include "base/trace.h"
 #include "guardian/channel.h"
 #include "guardian/child_process.h"
 #include "guardian/guardian_state.h"
+#include "guardian/loop_clock.h"
 #include "guardian/options.h"
+#include "guardian/saver_child.h"
+#include "guardian/sleep_lock.h"
 
 namespace guardian {
 
-class Supervisor {
+class Supervisor final : private SaverChild::Listener {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // compositor_socket: the path of the compositor's socket, whose end
   // means the session is over; empty when it cannot be told.
   Supervisor(Options options, std::string compositor_socket, base::Trace &trace);
@@ -41,32 +40,20 @@ class Supervisor {
  private:
   void move(Event event);
   void start_child();
-  void read_channel();
-  void on_message(Channel::Received &received);
-  void on_child_ended();
+  void on_message(Channel::Received &received) override;
+  void on_ended(const ChildEnd &end) override;
   void on_hang();
   void restart_due();
   void release_sleep_lock();
-  Clock::time_point silence_deadline() const;
   std::optional<Clock::time_point> next_deadline() const;
 
   Options options_;
   std::string compositor_socket_;
   base::Trace &trace_;
   State state_ = State::no_saver;
-  // Taken at the start, before any saver, so that none inherits it; let go
-  // once the compositor has said the session is locked.
-  base::ScreenCoveredNotice sleep_lock_;
-  std::optional<ChildProcess> child_;
-  Channel channel_;
-  Clock::time_point last_heard_{};
-  // The running saver has said something: started again at once when it
-  // ends, and watched with --hang-after rather than the start grace.
-  bool heard_ = false;
-  bool told_garbage_ = false;
+  SleepLock sleep_lock_{trace_};
+  SaverChild saver_{options_, trace_, *this};
   int exit_code_ = 1;
-  std::optional<Clock::time_point> restart_at_;
-  std::chrono::milliseconds restart_delay_{0};
 };
 
 }  // namespace guardian
