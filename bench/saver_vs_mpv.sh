@@ -35,11 +35,11 @@ scripts/build >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 build/bin/player_cpu write "$work"
-ffmpeg -nostdin -v error -i "$work/bench.gif" -c:v smc -pix_fmt pal8 "$work/bench.mov"
+ffmpeg -nostdin -v error -i "$work/plasma.gif" -c:v smc -pix_fmt pal8 "$work/bench.mov"
 # The demonstration machine with the benchmark animation alone on its CD.
 cp -r build/demo/prefix "$work/prefix"
 mkdir "$work/cd"
-cp "$work/bench.oa" "$work/cd/BENCH.OA"
+cp "$work/plasma.oa" "$work/cd/BENCH.OA"
 sed -i "0,/^E=/s|^E=.*\r\$|E=$work/cd\r|" "$work/prefix/machine.ini"
 
 cat >"$work/rounds.sh" <<'INNER'
