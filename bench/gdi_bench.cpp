@@ -99,6 +99,21 @@ void BM_StretchDIBits640x360To1920x1080Whole(benchmark::State &state) {
 }
 BENCHMARK(BM_StretchDIBits640x360To1920x1080Whole)->Unit(benchmark::kMillisecond);
 
+// The player's frame at its largest whole scale on a full-HD screen, 2
+// times, in bands of 16 rows as it draws the rows that changed.
+void BM_StretchDIBits640x480Twice(benchmark::State &state) {
+  Screen screen(1920, 1080);
+  Frame frame = make_frame(640, 480);
+  for (auto _ : state) {
+    for (int first = 0; first < 480; first += 16) {
+      int lines = StretchDIBits(screen.hdc(), 320, 60 + 2 * first, 1280, 32, 0, first, 640, 16, frame.bits.data(),
+                                frame.info(), DIB_RGB_COLORS, SRCCOPY);
+      benchmark::DoNotOptimize(lines);
+    }
+  }
+}
+BENCHMARK(BM_StretchDIBits640x480Twice)->Unit(benchmark::kMillisecond);
+
 // Goal: a dialog of twenty labels repaints in well under a millisecond.
 void BM_DrawTextLabel(benchmark::State &state) {
   Screen screen;

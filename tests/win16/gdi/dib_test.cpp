@@ -185,6 +185,125 @@ TEST_F(GdiTest, ThreeTimesAndANonWholeStretchAgreeWithThePixelCentres) {
                       palette_legend()));
 }
 
+// The same letters as 4-bit pixels, two to a byte, the left one high.
+Dib four_bit(const std::vector<std::string> &rows, bool top_down) {
+  Dib dib = eight_bit(rows, top_down);
+  const int width = dib.header.biWidth, height = static_cast<int>(rows.size());
+  const int stride8 = (width + 3) / 4 * 4, stride4 = ((width + 1) / 2 + 3) / 4 * 4;
+  std::vector<uint8_t> packed(static_cast<size_t>(stride4) * height, 0xEE);
+  for (int s = 0; s < height; ++s) {
+    for (int x = 0; x < (width + 1) / 2; ++x) {
+      const uint8_t high = dib.bits[static_cast<size_t>(s) * stride8 + 2 * x];
+      const uint8_t low = 2 * x + 1 < width ? dib.bits[static_cast<size_t>(s) * stride8 + 2 * x + 1] : 0;
+      packed[static_cast<size_t>(s) * stride4 + x] = static_cast<uint8_t>(high << 4 | low);
+    }
+  }
+  dib.bits = std::move(packed);
+  dib.header.biBitCount = 4;
+  return dib;
+}
+
+// What StretchDIBits draws, one destination pixel at a time: the source
+// pixel under its centre, on either axis mirrored when the two sizes
+// differ in sign, where the image has one and the clip lets it through.
+std::vector<uint32_t> stretched_by_hand(const win16::Framebuffer &before, const std::vector<std::string> &image,
+                                        bool top_down, win16::Point origin, const Rect &clip, const int (&c)[8]) {
+  const auto [x_dest, y_dest, cx_dest, cy_dest, x_src, y_src, cx_src, cy_src] = c;
+  const int width = static_cast<int>(image[0].size()), height = static_cast<int>(image.size());
+  const int dest_w = std::abs(cx_dest), dest_h = std::abs(cy_dest), src_w = std::abs(cx_src), src_h = std::abs(cy_src);
+  const int left = origin.x + (cx_dest > 0 ? x_dest : x_dest + cx_dest);
+  const int top = origin.y + (cy_dest > 0 ? y_dest : y_dest + cy_dest);
+  const int src_x = cx_src > 0 ? x_src : x_src + cx_src, src_y = cy_src > 0 ? y_src : y_src + cy_src;
+  std::vector<uint32_t> out;
+  for (int y = 0; y < before.height(); ++y) {
+    for (int x = 0; x < before.width(); ++x) {
+      uint32_t pixel = before.at(x, y);
+      const int i = x - left, j = y - top;
+      if (clip.contains({x, y}) && i >= 0 && i < dest_w && j >= 0 && j < dest_h) {
+        int col = static_cast<int>((2LL * i + 1) * src_w / (2LL * dest_w));
+        int off = static_cast<int>((2LL * j + 1) * src_h / (2LL * dest_h));
+        if ((cx_dest < 0) != (cx_src < 0)) col = src_w - 1 - col;
+        if ((cy_dest < 0) != (cy_src < 0)) off = src_h - 1 - off;
+        const int sx = src_x + col;
+        const int scan = top_down ? src_y + off : src_y + src_h - 1 - off;
+        if (sx >= 0 && sx < width && scan >= 0 && scan < height)
+          pixel = index_color(image[top_down ? scan : height - 1 - scan][sx] - 'A');
+      }
+      out.push_back(pixel);
+    }
+  }
+  return out;
+}
+
+TEST_F(GdiTest, StretchesOfEveryKindAgreeWithAPixelByPixelReference) {
+  // Odd sizes, every row and column of a different colour.
+  const std::vector<std::string> image = {"ABCDEFG", "BCDEFGH", "CDEFGHI", "DEFGHIJ", "EFGHIJK"};
+  const Rect all{0, 0, 160, 120};
+  struct Case {
+    const char *name;
+    int depth;
+    bool top_down;
+    win16::Point origin;
+    Rect clip;
+    int args[8];  // XDest, YDest, cxDest, cyDest, XSrc, YSrc, cxSrc, cySrc
+  };
+  const Case cases[] = {
+      {"one to one", 8, false, {0, 0}, all, {3, 2, 7, 5, 0, 0, 7, 5}},
+      {"twice, the whole image", 8, false, {0, 0}, all, {1, 1, 14, 10, 0, 0, 7, 5}},
+      {"three times, top-down", 8, true, {0, 0}, all, {2, 3, 21, 15, 0, 0, 7, 5}},
+      {"four times, from an odd corner", 8, false, {0, 0}, all, {5, 0, 12, 8, 1, 2, 3, 2}},
+      {"twice across, three times down", 8, false, {0, 0}, all, {0, 0, 14, 15, 0, 0, 7, 5}},
+      {"once across, twice down", 8, true, {0, 0}, all, {4, 4, 5, 6, 1, 1, 5, 3}},
+      {"four across, once down", 8, false, {0, 0}, all, {4, 4, 20, 3, 2, 1, 5, 3}},
+      {"twice, clipped mid-pixel on each side", 8, false, {0, 0}, Rect{3, 2, 12, 9}, {0, 0, 14, 10, 0, 0, 7, 5}},
+      {"three times, clipped two into a pixel", 8, true, {0, 0}, Rect{5, 4, 19, 13}, {0, 0, 21, 15, 0, 0, 7, 5}},
+      {"three times, clipped inside one pixel", 8, false, {0, 0}, Rect{7, 4, 8, 20}, {0, 0, 21, 15, 0, 0, 7, 5}},
+      {"twice, a context with its own origin", 8, false, {9, 7}, Rect{10, 8, 30, 20}, {-2, -1, 14, 10, 0, 0, 7, 5}},
+      {"twice, hanging off the framebuffer", 8, false, {0, 0}, all, {-3, -5, 14, 10, 0, 0, 7, 5}},
+      {"twice, hanging off the far edges", 8, true, {0, 0}, all, {151, 113, 14, 10, 0, 0, 7, 5}},
+      {"twice, the source past the right edge", 8, false, {0, 0}, all, {0, 0, 16, 10, 4, 0, 8, 5}},
+      {"three times, the source left of the image", 8, false, {0, 0}, all, {0, 0, 15, 9, -2, 1, 5, 3}},
+      {"twice, the source rows past the image", 8, false, {0, 0}, all, {0, 0, 8, 12, 1, 3, 4, 6}},
+      {"twice, top-down rows past the image", 8, true, {0, 0}, all, {0, 0, 8, 12, 1, -2, 4, 6}},
+      {"the source wholly outside", 8, false, {0, 0}, all, {0, 0, 8, 8, 7, 0, 4, 4}},
+      {"twice, mirrored across", 8, false, {0, 0}, all, {14, 0, -14, 10, 0, 0, 7, 5}},
+      {"twice, mirrored down by the source", 8, true, {0, 0}, all, {0, 0, 14, 10, 0, 5, 7, -5}},
+      {"two and a half times", 8, false, {0, 0}, Rect{1, 1, 15, 11}, {0, 0, 17, 12, 0, 0, 7, 5}},
+      {"shrunk", 8, true, {0, 0}, all, {0, 0, 4, 3, 0, 0, 7, 5}},
+      {"4-bit, three times, clipped two into a pixel",
+       4,
+       false,
+       {0, 0},
+       Rect{2, 1, 20, 14},
+       {0, 0, 21, 15, 0, 0, 7, 5}},
+      {"4-bit, twice from an odd column", 4, true, {0, 0}, all, {1, 1, 10, 8, 3, 1, 5, 4}},
+  };
+  for (const Case &c : cases) {
+    clear(test::kWhite);
+    // A gradient under the drawing, so that a pixel written where none
+    // should be shows.
+    for (int y = 0; y < fb.height(); ++y)
+      for (int x = 0; x < fb.width(); ++x) fb.set(x, y, 0x000100u * x + y);
+    const std::vector<uint32_t> expected = stretched_by_hand(fb, image, c.top_down, c.origin, c.clip, c.args);
+    const Dib dib = c.depth == 8 ? eight_bit(image, c.top_down) : four_bit(image, c.top_down);
+    HDC hdc = make_dc(c.origin, c.clip);
+    const auto [xd, yd, cxd, cyd, xs, ys, cxs, cys] = c.args;
+    StretchDIBits(hdc, xd, yd, cxd, cyd, xs, ys, cxs, cys, dib.bits.data(), dib.info(), DIB_RGB_COLORS, SRCCOPY);
+    gdi().release_dc(hdc);
+    int wrong = 0;
+    for (int y = 0; y < fb.height(); ++y) {
+      for (int x = 0; x < fb.width(); ++x) {
+        const uint32_t want = expected[static_cast<size_t>(y) * fb.width() + x];
+        if (fb.at(x, y) == want) continue;
+        if (wrong++ == 0)
+          ADD_FAILURE() << c.name << ": first wrong pixel at " << x << "," << y << ": " << std::hex << fb.at(x, y)
+                        << " instead of " << want;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.name << ": pixels wrong";
+  }
+}
+
 TEST_F(GdiTest, ImagesTheBlitCannotReadAreRefused) {
   Dib dib = eight_bit(kImage, false);
   HDC hdc = make_dc();

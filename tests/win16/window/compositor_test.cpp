@@ -71,6 +71,31 @@ TEST_F(CompositorTest, ADrawingPresentsOnlyWhereItWrote) {
   EXPECT_EQ(pixel(104, 55), 0x000000u);
 }
 
+TEST_F(CompositorTest, DrawingsFarApartInOneContextPresentOnlyThemselves) {
+  // As a player draws the changed bands of a picture, or a picture on each
+  // monitor, with one DC: what lies between them is not copied again.
+  struct Case {
+    const char *what;
+    RECT first, second;
+    int presented;  // pixels
+  } cases[] = {
+      {"two bands, one above the other", {0, 0, 200, 4}, {0, 150, 200, 154}, 2 * 200 * 4},
+      {"two corners", {0, 0, 10, 10}, {190, 190, 200, 200}, 2 * 10 * 10},
+      {"touching, taken as one", {0, 0, 10, 10}, {10, 0, 20, 10}, 20 * 10},
+  };
+  for (const Case &c : cases) {
+    HDC dc = GetDC(window);
+    FillRect(dc, &c.first, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillRect(dc, &c.second, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(window, dc);
+    auto damage = present_now();
+    EXPECT_EQ(pixels(damage), c.presented) << c.what;
+    for (const RECT &r : {c.first, c.second})
+      EXPECT_TRUE(covers(damage, {100 + r.left, 50 + r.top, r.right - r.left, r.bottom - r.top})) << c.what;
+    settle();
+  }
+}
+
 TEST_F(CompositorTest, AContextStillHeldHasItsDrawingPresented) {
   // A player may keep its DC across frames.
   HDC dc = GetDC(window);

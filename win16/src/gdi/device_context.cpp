@@ -39,7 +39,7 @@ bool DeviceContext::visible(Point p) const { return target_.framebuffer && state
 void DeviceContext::plot(Point p, uint32_t pixel) {
   if (!visible(p)) return;
   target_.framebuffer->row(p.y)[p.x] = pixel;
-  damage_ = damage_.unite({p.x, p.y, p.x + 1, p.y + 1});
+  if (target_.window) damage_.add({p.x, p.y, p.x + 1, p.y + 1});
 }
 
 uint32_t DeviceContext::read(Point p) const { return target_.framebuffer->row(p.y)[p.x]; }

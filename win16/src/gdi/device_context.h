@@ -10,6 +10,7 @@
 #include "gdi/clip_region.h"
 #include "gdi/dc_target.h"
 #include "win16/gdi.h"
+#include "window/damage_list.h"
 
 namespace win16 {
 
@@ -62,14 +63,21 @@ class DeviceContext {
     for (const Rect &clip : state_.clip.rects()) {
       Rect piece = clip.intersect(area);
       if (piece.empty()) continue;
-      damage_ = damage_.unite(piece);
+      // Only a window's drawing is shown by the compositor.
+      if (target_.window) damage_.add(piece);
       f(piece);
     }
   }
 
-  // What was drawn since the last call, in framebuffer pixels: the bounds
-  // of every piece written.
-  Rect take_damage() { return std::exchange(damage_, Rect{}); }
+  // What was drawn since the last call, in framebuffer pixels: a few
+  // rectangles that hold every piece written, so that drawings far apart
+  // (the bands of a picture, a picture on each monitor) do not take in
+  // everything between them.
+  std::vector<Rect> take_damage() {
+    std::vector<Rect> drawn = damage_.rects();
+    damage_.clear();
+    return drawn;
+  }
 
   Framebuffer *framebuffer() const { return target_.framebuffer; }
 
@@ -78,7 +86,7 @@ class DeviceContext {
 
   DcTarget target_;
   DcState state_;
-  Rect damage_;
+  DamageList damage_;
   std::vector<DcState> saved_;
 };
 

@@ -72,16 +72,47 @@ int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int cxDest, int cyDest, 
   const int src_y = cySrc > 0 ? YSrc : YSrc + cySrc;
   const Rect dest = dc->to_device(
       Rect::from_size(cxDest > 0 ? XDest : XDest + cxDest, cyDest > 0 ? YDest : YDest + cyDest, dest_w, dest_h));
-  const std::vector<int> columns = sample_map(dest_w, src_w, (cxDest < 0) != (cxSrc < 0));
-  // Rows count down from the top of the source rectangle, which in a
-  // bottom-up bitmap is its highest scan.
-  const std::vector<int> rows = sample_map(dest_h, src_h, (cyDest < 0) != (cySrc < 0));
-  // Each source row is converted once into `converted`; destination rows
-  // that repeat the previous one (every row of a whole-number stretch
-  // after the first of its group) are copied from it.
   const int first_column = std::max(src_x, 0);
   const int end_column = std::min(src_x + src_w, image->width());
   if (first_column >= end_column) return src_h;
+  win16::Framebuffer *fb = dc->framebuffer();
+  // Rows count down from the top of the source rectangle, which in a
+  // bottom-up bitmap is its highest scan.
+  auto scan_at = [&](int offset) { return image->top_down() ? src_y + offset : src_y + src_h - 1 - offset; };
+  if (cxDest > 0 && cyDest > 0 && cxSrc > 0 && cySrc > 0 && dest_w % src_w == 0 && dest_h % src_h == 0) {
+    // A whole-number enlargement, as an animation is shown on a larger
+    // screen: destination pixel i takes source pixel i / scale (the one
+    // its centre falls on), so no map is made. Each source row is
+    // converted straight into the first destination row it lands on, and
+    // the rows under it are copies of that one.
+    const int kx = dest_w / src_w, ky = dest_h / src_h;
+    const int valid_left = dest.left + (first_column - src_x) * kx;
+    const int valid_right = dest.left + (end_column - src_x) * kx;
+    dc->each_visible(dest, [&](const Rect &piece) {
+      const int left = std::max(piece.left, valid_left);
+      const int right = std::min(piece.right, valid_right);
+      if (left >= right) return;
+      const int column = src_x + (left - dest.left) / kx, skip = (left - dest.left) % kx;
+      int previous_scan = -1;
+      const uint32_t *previous_row = nullptr;
+      for (int y = piece.top; y < piece.bottom; ++y) {
+        const int scan = scan_at((y - dest.top) / ky);
+        if (scan < 0 || scan >= image->height()) continue;
+        uint32_t *out = fb->row(y);
+        if (scan != previous_scan)
+          image->convert_repeated(image->scan(scan), column, skip, kx, right - left, out + left);
+        else
+          std::copy(previous_row + left, previous_row + right, out + left);
+        previous_scan = scan;
+        previous_row = out;
+      }
+    });
+    return src_h;
+  }
+  const std::vector<int> columns = sample_map(dest_w, src_w, (cxDest < 0) != (cxSrc < 0));
+  const std::vector<int> rows = sample_map(dest_h, src_h, (cyDest < 0) != (cySrc < 0));
+  // Each source row is converted once into `converted`; destination rows
+  // that repeat the previous one are copied from it.
   std::vector<uint32_t> converted(static_cast<size_t>(end_column - first_column));
   // The destination columns whose source pixel lies in the image: one
   // span, as the map runs one way.
@@ -92,7 +123,6 @@ int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int cxDest, int cyDest, 
     valid_left = std::min(valid_left, i);
     valid_right = i + 1;
   }
-  win16::Framebuffer *fb = dc->framebuffer();
   dc->each_visible(dest, [&](const Rect &piece) {
     const int left = std::max(piece.left, dest.left + valid_left);
     const int right = std::min(piece.right, dest.left + valid_right);
@@ -100,8 +130,7 @@ int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int cxDest, int cyDest, 
     int previous_scan = -1;
     const uint32_t *previous_row = nullptr;
     for (int y = piece.top; y < piece.bottom; ++y) {
-      int offset = rows[y - dest.top];
-      int scan = image->top_down() ? src_y + offset : src_y + src_h - 1 - offset;
+      const int scan = scan_at(rows[y - dest.top]);
       if (scan < 0 || scan >= image->height()) continue;
       uint32_t *out = fb->row(y);
       if (scan != previous_scan) {

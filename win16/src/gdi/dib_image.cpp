@@ -1,5 +1,6 @@
 #include "gdi/dib_image.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -77,6 +78,41 @@ void DibImage::convert(const uint8_t *row, int x, int count, uint32_t *out) cons
     return;
   }
   for (int i = 0; i < count; ++i) out[i] = pixel(row, x + i);
+}
+
+void DibImage::convert_repeated(const uint8_t *row, int x, int skip, int times, int count, uint32_t *out) const {
+  if (count <= 0) return;
+  if (times <= 1) {
+    convert(row, x, count, out);
+    return;
+  }
+  uint32_t *const end = out + count;
+  if (skip > 0) {
+    // The rest of a pixel whose first copies lie left of the drawing.
+    const uint32_t first = pixel(row, x++);
+    const int n = std::min<std::ptrdiff_t>(times - skip, end - out);
+    std::fill(out, out + n, first);
+    out += n;
+  }
+  const std::ptrdiff_t whole = (end - out) / times;
+  if (depth_ == 8) {
+    // The animation frames, drawn twice their size: one lookup for two
+    // pixels written.
+    const uint8_t *src = row + x;
+    const uint32_t *lut = palette_.data();
+    if (times == 2) {
+      for (std::ptrdiff_t i = 0; i < whole; ++i) out[2 * i] = out[2 * i + 1] = lut[src[i]];
+    } else {
+      for (std::ptrdiff_t i = 0; i < whole; ++i) std::fill(out + i * times, out + (i + 1) * times, lut[src[i]]);
+    }
+  } else {
+    for (std::ptrdiff_t i = 0; i < whole; ++i)
+      std::fill(out + i * times, out + (i + 1) * times, pixel(row, x + static_cast<int>(i)));
+  }
+  out += whole * times;
+  x += static_cast<int>(whole);
+  // A last pixel cut short by the drawing's right edge.
+  if (out < end) std::fill(out, end, pixel(row, x));
 }
 
 }  // namespace win16

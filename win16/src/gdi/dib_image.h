@@ -29,6 +29,10 @@ class DibImage {
   const uint8_t *scan(int index) const { return bits_ + static_cast<size_t>(index) * stride_; }
   // Turns `count` pixels of a stored row, from column `x`, into framebuffer pixels.
   void convert(const uint8_t *row, int x, int count, uint32_t *out) const;
+  // The same, each pixel `times` times over (times >= 1), the first of
+  // them `skip` times fewer (skip < times): `count` framebuffer pixels of
+  // a row stretched a whole number of times, from anywhere in it.
+  void convert_repeated(const uint8_t *row, int x, int skip, int times, int count, uint32_t *out) const;
   uint32_t pixel(const uint8_t *row, int x) const;
 
  private:

@@ -79,8 +79,7 @@ HDC Gdi::create_dc(const DcTarget &target) {
 
 void Gdi::release_dc(HDC hdc) {
   if (DeviceContext *context = dc(hdc); context && context->target().window) {
-    Rect drawn = context->take_damage();
-    if (!drawn.empty()) released_damage_.push_back({context->framebuffer(), drawn});
+    for (const Rect &drawn : context->take_damage()) released_damage_.push_back({context->framebuffer(), drawn});
   }
   dcs_.remove(hdc);
 }
@@ -90,8 +89,7 @@ std::vector<Gdi::Damage> Gdi::take_damage() {
   released_damage_.clear();
   dcs_.for_each([&](auto, DeviceContext &context) {
     if (!context.target().window) return;
-    Rect drawn = context.take_damage();
-    if (!drawn.empty()) out.push_back({context.framebuffer(), drawn});
+    for (const Rect &drawn : context.take_damage()) out.push_back({context.framebuffer(), drawn});
   });
   return out;
 }
@@ -100,8 +98,7 @@ bool Gdi::retarget_dc(HDC hdc, const DcTarget &target) {
   DeviceContext *context = dc(hdc);
   if (!context) return false;
   if (context->target().window) {
-    Rect drawn = context->take_damage();
-    if (!drawn.empty()) released_damage_.push_back({context->framebuffer(), drawn});
+    for (const Rect &drawn : context->take_damage()) released_damage_.push_back({context->framebuffer(), drawn});
   }
   context->retarget(target);
   return true;

@@ -2,7 +2,7 @@
 
 namespace win16 {
 
-void DamageList::add(const Rect &r) {
+void DamageList::merge(const Rect &r) {
   if (r.empty()) return;
   Rect merged = r;
   // A rectangle that touches others takes them in, so the list stays a

@@ -15,7 +15,12 @@ class DamageList {
   // to copy.
   static constexpr size_t kMaxRects = 16;
 
-  void add(const Rect &r);
+  void add(const Rect &r) {
+    // Inside the last piece, as most of a run of small drawings is: no two
+    // pieces touch, so nothing else would merge.
+    if (!rects_.empty() && rects_.back().intersect(r) == r) return;
+    merge(r);
+  }
   bool empty() const { return rects_.empty(); }
   void clear() { rects_.clear(); }
   const std::vector<Rect> &rects() const { return rects_; }
@@ -23,6 +28,8 @@ class DamageList {
   auto end() const { return rects_.end(); }
 
  private:
+  void merge(const Rect &r);
+
   std::vector<Rect> rects_;
 };
 
