@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "support/gdi_test.h"
@@ -325,6 +326,18 @@ TEST_F(GdiTest, ImagesTheBlitCannotReadAreRefused) {
   EXPECT_EQ(SetDIBitsToDevice(hdc, 0, 0, 5, 3, 0, 0, 5, 3, dib.bits.data(), dib.info(), DIB_RGB_COLORS), 0)
       << "a band past the image";
   EXPECT_EQ(StretchDIBits(hdc, 0, 0, 5, 3, 0, 0, 5, 3, dib.bits.data(), dib.info(), DIB_RGB_COLORS, PATCOPY), 0);
+  // Places and sizes past what a 16-bit program could name.
+  const int kHuge = std::numeric_limits<int>::min();
+  const int stretches[][8] = {
+      {0, 0, kHuge, 3, 0, 0, 5, 3},         {0, 0, 10, kHuge, 0, 0, 5, 3},
+      {0, 0, 10, 6, 0, 0, kHuge, 3},        {0, 0, 10, 6, 0, 0, 5, kHuge},
+      {kHuge, 0, -10, 6, 0, 0, 5, 3},       {0, 0, 10, 6, std::numeric_limits<int>::max(), 0, 5, 3},
+      {0, 0, 10, 6, 0, 0, 0x10000, 0x10000}};
+  for (const auto &c : stretches)
+    EXPECT_EQ(StretchDIBits(hdc, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], dib.bits.data(), dib.info(),
+                            DIB_RGB_COLORS, SRCCOPY),
+              0)
+        << "a stretch of " << c[2] << "x" << c[3] << " from " << c[6] << "x" << c[7] << " at " << c[0] << "," << c[1];
   EXPECT_EQ(ink_bounds(test::kWhite), Rect{});
 }
 

@@ -61,6 +61,10 @@ int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int cxDest, int cyDest, 
   if (!dc) return 0;
   auto image = DibImage::read(lpbmi, lpvBits, fuColorUse, gdi.dc_palette(*dc));
   if (!image || rop != SRCCOPY || cxDest == 0 || cyDest == 0 || cxSrc == 0 || cySrc == 0) return 0;
+  // Places and sizes were 16-bit numbers: one beyond that is no stretch a
+  // program could ask for, and its sums would overflow here.
+  for (int v : {XDest, YDest, cxDest, cyDest, XSrc, YSrc, cxSrc, cySrc})
+    if (v < -0x7FFF || v > 0x7FFF) return 0;
   if (cxDest == cxSrc && cyDest == cySrc && cxDest > 0 && cyDest > 0)
     return SetDIBitsToDevice(hdc, XDest, YDest, cxDest, cyDest, XSrc, YSrc, 0, image->height(), lpvBits, lpbmi,
                              fuColorUse) != 0
