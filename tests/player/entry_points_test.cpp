@@ -336,6 +336,7 @@ TEST_F(EntryPointsTest, AFileOpenedAgainPlaysWhatItHoldsNowAndABadOneEnds) {
   // opened again. After each case the first animation opens again.
   const std::vector<uint8_t> red = long_animation({255, 0, 0});
   const size_t last_frame = oa::parse(red).animation->frames.back().offset;
+  const oa::Frame middle = oa::parse(red).animation->frames[1];
   struct Case {
     const char *name;
     std::function<void(std::vector<uint8_t> &)> change;
@@ -351,6 +352,9 @@ TEST_F(EntryPointsTest, AFileOpenedAgainPlaysWhatItHoldsNowAndABadOneEnds) {
       {"cut inside its last frame", [](auto &f) { f.pop_back(); }, 0},
       {"bytes added after its last frame", [](auto &f) { f.resize(f.size() + 10); }, RGB(255, 0, 0)},
       {"a byte spoiled in its first frame", [](auto &f) { f[oa::kHeaderBytes + 4] = 7; }, 0},
+      {"a byte spoiled in its middle frame's picture", [&](auto &f) { f[middle.picture_offset] = 0x7F; }, 0},
+      {"a byte of its middle frame's sound changed", [&](auto &f) { f[middle.sound_offset + 70000] ^= 1; },
+       RGB(255, 0, 0)},
   };
   for (const Case &c : cases) {
     write("LONG.OA", red);
@@ -370,6 +374,57 @@ TEST_F(EntryPointsTest, AFileOpenedAgainPlaysWhatItHoldsNowAndABadOneEnds) {
       EXPECT_EQ(p.yield(), 0) << c.name;
       EXPECT_EQ(centre(), c.shows) << c.name;
     }
+    p.close();
+  }
+}
+
+TEST_F(EntryPointsTest, AFileChangedWhilePlayingShowsWhatItHoldsNowOrEndsAtAFrameItCannotUse) {
+  // Each frame is read from the file when it is due: the file is changed
+  // once the first frame shows, and each later frame shows what the file
+  // holds then, or the animation ends at the frame that cannot be read or
+  // decoded, the last good picture left as it was.
+  const std::vector<uint8_t> rgb = animation({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, true);
+  const oa::Animation a = *oa::parse(rgb).animation;
+  const oa::Frame second = a.frames[1], third = a.frames[2];
+  ASSERT_EQ(second.picture_bytes, 4u) << "one long run of index 2";
+  ASSERT_GT(third.picture_bytes, 0u);
+  const COLORREF green = RGB(0, 255, 0);
+  struct Case {
+    const char *name;
+    std::function<void(std::vector<uint8_t> &)> change;
+    size_t ends_at;   // the frame whose time ends it; 3 after the last
+    COLORREF second;  // what the second frame shows, when it does
+  } cases[] = {
+      {"written again as it was", [](auto &) {}, 3, green},
+      {"its second picture a run of index 1", [&](auto &f) { f[second.picture_offset + 3] = 1; }, 3, RGB(255, 0, 0)},
+      {"its second picture cut short", [&](auto &f) { f[second.picture_offset] = 0x7F; }, 1, 0},
+      {"its second picture a skip past the frame",
+       [&](auto &f) { std::fill_n(f.begin() + second.picture_offset, second.picture_bytes, 0xFF); }, 1, 0},
+      {"its last picture cut short", [&](auto &f) { f[third.picture_offset] = 0x7F; }, 2, green},
+      {"cut inside its second frame's picture", [&](auto &f) { f.resize(second.picture_offset + 1); }, 1, 0},
+      {"cut inside its second frame's sound", [&](auto &f) { f.resize(second.sound_offset + 10); }, 1, 0},
+      {"cut before its last frame", [&](auto &f) { f.resize(third.offset); }, 2, green},
+      {"emptied", [](auto &f) { f.clear(); }, 1, 0},
+  };
+  for (const Case &c : cases) {
+    write("RGB.OA", rgb);
+    p.open("C:\\RGB.OA");
+    p.play();
+    const uint64_t start = backend().now_ms();
+    ASSERT_EQ(centre(), RGB(255, 0, 0)) << c.name << ": the first frame";
+    std::vector<uint8_t> changed = rgb;
+    c.change(changed);
+    write("RGB.OA", changed);
+    COLORREF shown = RGB(255, 0, 0);
+    for (size_t frame = 1; frame <= 3; ++frame) {
+      advance_to(start + 100 * frame);
+      const bool ends = frame >= c.ends_at;
+      EXPECT_EQ(p.yield(), ends ? 1 : 0) << c.name << ": at frame " << frame;
+      if (!ends) shown = frame == 1 ? c.second : RGB(0, 0, 255);
+      EXPECT_EQ(centre(), shown) << c.name << ": at frame " << frame;
+      if (ends) break;
+    }
+    EXPECT_EQ(p.yield(), 1) << c.name << ": ended";
     p.close();
   }
 }
