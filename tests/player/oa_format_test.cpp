@@ -426,7 +426,7 @@ TEST(OaFormatTest, AFileTakenPieceByPieceReadsAsTheWholeOne) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files{{"the good file", good}};
   for (size_t n = 0; n < good.size(); n += 7) files.emplace_back("cut at " + std::to_string(n), good);
   for (size_t n = 0, i = 1; n < good.size(); n += 7, ++i) files[i].second.resize(n);
-  const oa::Frame &loud = oa::parse(good).animation->frames[0];
+  const oa::Frame loud = oa::parse(good).animation->frames[0];
   for (size_t at = 0; at < good.size(); ++at)
     if (at < loud.sound_offset || at >= loud.sound_offset + loud.sound_bytes)
       for (uint8_t v : {0x00, 0x01, 0x7F, 0xFF}) {
