@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <random>
 
 #include "player/format/oa_writer.h"
 #include "support/headless_system.h"
@@ -425,6 +426,45 @@ TEST_F(EntryPointsTest, AFileChangedWhilePlayingShowsWhatItHoldsNowOrEndsAtAFram
       if (ends) break;
     }
     EXPECT_EQ(p.yield(), 1) << c.name << ": ended";
+    p.close();
+  }
+}
+
+TEST_F(EntryPointsTest, FramesLyingAcrossTheChunksTheFileIsReadInPlayAsWritten) {
+  // Frames of noise, about 50 KB each, so that pieces of the check and
+  // frames read at play run from one 64 KiB chunk of the file into the
+  // next; shown at four times their size, each colour names its index.
+  constexpr int kWidth = 256, kHeight = 192, kFrames = 6;
+  oa::Writer w(kWidth, kHeight, 10, 1);
+  oa::Palette palette{};
+  for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)};
+  std::mt19937 rng(5);
+  std::vector<std::vector<uint8_t>> frames;
+  for (int i = 0; i < kFrames; ++i) {
+    std::vector<uint8_t> px(kWidth * kHeight);
+    for (uint8_t &v : px) v = uint8_t(rng());
+    // A still band, so that the deltas have something to skip.
+    std::fill_n(px.begin() + kWidth * 10, kWidth * 5, uint8_t(7));
+    w.add(px, palette, 100);
+    frames.push_back(std::move(px));
+  }
+  write("NOISE.OA", w.finish());
+  for (int round = 0; round < 2; ++round) {  // checked whole, then known again
+    p.open("C:\\NOISE.OA");
+    p.play();
+    const uint64_t start = backend().now_ms();
+    for (int i = 0; i < kFrames; ++i) {
+      if (i > 0) advance_to(start + 100 * i);
+      ASSERT_EQ(p.yield(), 0) << "round " << round << ", frame " << i;
+      HDC dc = GetDC(window);
+      for (int n = 0; n < 300; ++n) {
+        const int x = int(rng() % kWidth), y = int(rng() % kHeight);
+        const oa::Rgb c = palette[frames[i][y * kWidth + x]];
+        ASSERT_EQ(GetPixel(dc, x * 4 + 2, y * 4 + 2), RGB(c.r, c.g, c.b))
+            << "round " << round << ", frame " << i << ", column " << x << ", row " << y;
+      }
+      ReleaseDC(window, dc);
+    }
     p.close();
   }
 }
