@@ -79,7 +79,7 @@ bool Player::read_frame(Playing &p, const oa::Frame &f, const uint8_t *&triples,
   uint8_t *buffer = frame_bytes_.data();
   if (!p.reader->read(from, bytes, buffer)) return false;
   if (palette_bytes && !p.reader->read(f.palette_offset, palette_bytes, buffer + bytes)) return false;
-  triples = apart ? buffer + bytes : buffer + (f.palette_offset - from);
+  triples = !f.palette_count ? nullptr : apart ? buffer + bytes : buffer + (f.palette_offset - from);
   picture = {buffer + (f.picture_offset - from), f.picture_bytes};
   return true;
 }
