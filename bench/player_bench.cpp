@@ -48,4 +48,14 @@ void BM_YieldNothingDue(benchmark::State &state) {
 }
 BENCHMARK(BM_YieldNothingDue);
 
+// The same animation opened again, as the saver does each time it ends:
+// its 7 MB read a chunk at a time and known by the chunks' digests, with
+// no second check, then its first frame read and decoded.
+void BM_OpenTheSameAnimationAgain640x480(benchmark::State &state) {
+  bench::PlayerMachine m(bench::animation_640x480());
+  m.start();
+  for (auto _ : state) m.start();
+}
+BENCHMARK(BM_OpenTheSameAnimationAgain640x480)->MeasureProcessCPUTime()->UseRealTime();
+
 }  // namespace

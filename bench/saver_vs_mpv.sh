@@ -36,18 +36,28 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 build/bin/player_cpu write "$work"
 ffmpeg -nostdin -v error -i "$work/plasma.gif" -c:v smc -pix_fmt pal8 "$work/bench.mov"
-# The demonstration machine with the benchmark animation alone on its CD.
-cp -r build/demo/prefix "$work/prefix"
+# The demonstration machine with the benchmark animation alone on its CD:
+# for each binary, its own build's, whose system folder holds that build's
+# player (this tree's when the binary is not in a build).
 mkdir "$work/cd"
 cp "$work/plasma.oa" "$work/cd/BENCH.OA"
-sed -i "0,/^E=/s|^E=.*\r\$|E=$work/cd\r|" "$work/prefix/machine.ini"
+n=0
+for bin in "$@"; do
+  demo=$(dirname "$bin")/../demo/prefix
+  [ -d "$demo" ] || demo=build/demo/prefix
+  cp -r "$demo" "$work/prefix$n"
+  sed -i "0,/^E=/s|^E=.*\r\$|E=$work/cd\r|" "$work/prefix$n/machine.ini"
+  n=$((n + 1))
+done
 
 cat >"$work/rounds.sh" <<'INNER'
 work=$1 rounds=$2 seconds=$3
 shift 3
 for ((r = 0; r < rounds; r++)); do
+  n=0
   for bin in "$@"; do
-    echo "$bin $(ORVANTA_PREFIX=$work/prefix build/bin/screen_watch "$seconds" -- "$bin" /s)"
+    echo "$bin $(ORVANTA_PREFIX=$work/prefix$n build/bin/screen_watch "$seconds" -- "$bin" /s)"
+    n=$((n + 1))
   done
   echo "mpv $(build/bin/screen_watch "$seconds" -- mpv --vo=x11 --fs --no-audio --hwdec=no --loop-file=inf \
     --no-config --really-quiet --no-osc --no-input-default-bindings "$work/bench.mov")"

@@ -1,30 +1,33 @@
-// An animation read whole from its DOS path through the system's file
-// services, and checked; a file that cannot be read or is no valid .oa
-// gives nothing.
+// An animation opened from its DOS path through the system's file
+// services and checked, a chunk at a time: what is kept of it is its
+// frames' places and a digest of each chunk, never its bytes; a file that
+// cannot be read or is no valid .oa gives nothing.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "player/file_reader.h"
 #include "player/format/oa_format.h"
 
 namespace player {
 
 struct AnimationFile {
-  std::vector<uint8_t> bytes;
   oa::Animation animation;
-  // Every frame's sound, one after another, as it plays.
-  std::vector<uint8_t> sound;
+  size_t size = 0;
+  // One for each chunk of the file as it was checked.
+  std::vector<uint64_t> digests;
 };
 
-// Reads the animation at dos_path into `file`, which may hold the one read
-// before. A saver opens the same animation again each time it ends: when
-// the bytes read are the ones `file` holds, the check they passed then
-// still stands and their buffers serve again; any other bytes are checked
-// whole. False, and `file` empty, when the file cannot be read or is no
+// Opens the animation at dos_path and checks it into `file`, which may
+// hold the one opened before. A saver opens the same animation again each
+// time it ends: when the file has the size it had and every chunk read has
+// the digest it had, the check it passed then still stands; any other
+// bytes, or a read that fails, are checked whole. Gives the open file to
+// play from; null, and `file` empty, when the file cannot be read or is no
 // valid .oa.
-bool load_animation(const char *dos_path, std::optional<AnimationFile> &file);
+std::unique_ptr<FileReader> load_animation(const char *dos_path, std::optional<AnimationFile> &file);
 
 }  // namespace player

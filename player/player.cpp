@@ -9,15 +9,22 @@ namespace player {
 namespace {
 // How often the sound is fed while a long frame shows.
 constexpr uint64_t kFeedMs = 100;
+// A frame's sound up to this long is read with its picture rather than
+// passed over.
+constexpr size_t kJoinBytes = 64 * 1024;
 }  // namespace
 
 void Player::open(const char *dos_path) {
   close();
   next_due_ = 0;
-  if (!load_animation(dos_path, file_)) return;
-  playing_ = std::make_unique<Playing>(*file_, std::move(spare_pixels_));
+  std::unique_ptr<FileReader> reader = load_animation(dos_path, file_);
+  if (!reader) return;
+  playing_ = std::make_unique<Playing>(*file_, std::move(reader), std::move(spare_pixels_));
   // The first frame is ready before play, so that play shows it at once.
-  advance(0);
+  if (!advance(0)) {
+    close();
+    return;
+  }
   ended_ = false;
 }
 
@@ -32,7 +39,7 @@ void Player::play() {
   } else if (!p.started) {
     p.started = true;
     p.start_ms = now;
-    p.sound = std::make_unique<SoundTrack>(p.file.animation.header.sound, p.file.sound, level_);
+    p.sound = std::make_unique<SoundTrack>(p.file.animation.header, p.file.animation.frames, *p.reader, level_);
     p.picture.show();
   }
   next_due_ = 0;
@@ -60,24 +67,45 @@ void Player::close() {
   ended_ = true;
 }
 
-void Player::advance(uint64_t elapsed) {
+bool Player::read_frame(Playing &p, const oa::Frame &f, const uint8_t *&triples, std::span<const uint8_t> &picture) {
+  // From the start of its record, where the frame before ended, so that a
+  // file read frame after frame needs no seek; a long sound is read past
+  // and the palette read apart.
+  const bool apart = f.sound_bytes > kJoinBytes;
+  const size_t from = apart ? f.picture_offset : f.offset;
+  const size_t bytes = f.picture_offset + f.picture_bytes - from;
+  const size_t palette_bytes = apart ? size_t{f.palette_count} * 3 : 0;
+  if (frame_bytes_.size() < bytes + palette_bytes) frame_bytes_.resize(bytes + palette_bytes);
+  uint8_t *buffer = frame_bytes_.data();
+  if (!p.reader->read(from, bytes, buffer)) return false;
+  if (palette_bytes && !p.reader->read(f.palette_offset, palette_bytes, buffer + bytes)) return false;
+  triples = !f.palette_count ? nullptr : apart ? buffer + bytes : buffer + (f.palette_offset - from);
+  picture = {buffer + (f.picture_offset - from), f.picture_bytes};
+  return true;
+}
+
+bool Player::advance(uint64_t elapsed) {
   Playing &p = *playing_;
   const std::vector<oa::Frame> &frames = p.file.animation.frames;
-  const std::span<const uint8_t> bytes = p.file.bytes;
   // Every frame that is due is decoded (deltas build on each other); only
   // the picture they leave is drawn.
   while (p.next_frame < frames.size() && frames[p.next_frame].start_ms <= elapsed) {
     const oa::Frame &f = frames[p.next_frame++];
+    const uint8_t *triples;
+    std::span<const uint8_t> picture;
+    if (!read_frame(p, f, triples, picture)) return false;
     if (f.palette_count) {
-      oa::apply_palette(bytes, f, p.palette);
+      oa::apply_palette(triples, f, p.palette);
       p.picture.set_palette(p.palette);
     }
     oa::Rows rows;
-    // Checked when the file was opened, so this cannot fail.
-    oa::apply_picture(bytes.subspan(f.picture_offset, f.picture_bytes), f.kind, p.picture.width(), p.picture.pixels(),
-                      &rows, p.picture.changed_rows());
+    // Checked when the file was opened; bytes changed since then are
+    // decoded as safely, and refused where they break the rules.
+    if (!oa::apply_picture(picture, f.kind, p.picture.width(), p.picture.pixels(), &rows, p.picture.changed_rows()))
+      return false;
     p.picture.changed_columns(rows.left, rows.right);
   }
+  return true;
 }
 
 bool Player::yield() {
@@ -90,7 +118,12 @@ bool Player::yield() {
     return false;
   }
   const uint64_t elapsed = now - p.start_ms;
-  advance(elapsed);
+  if (!advance(elapsed)) {
+    // The file changed under it: what was decoded of the frame is not shown.
+    p.sound.reset();
+    ended_ = true;
+    return true;
+  }
   p.picture.show();
   if (p.sound) p.sound->feed();
   const oa::Animation &a = p.file.animation;

@@ -26,10 +26,18 @@ class Player {
   bool yield();
 
  private:
-  void advance(uint64_t now);
+  struct Playing;
+  // Decodes the frames due by `elapsed`; false when one could not be read
+  // or decoded (the file changed since it was checked), which ends the
+  // animation.
+  bool advance(uint64_t elapsed);
+  // Reads a frame's palette triples (when it changes the palette) and its
+  // picture, in one read unless a long sound lies between them.
+  bool read_frame(Playing &p, const oa::Frame &f, const uint8_t *&triples, std::span<const uint8_t> &picture);
 
   struct Playing {
     const AnimationFile &file;
+    std::unique_ptr<FileReader> reader;
     Picture picture;
     std::unique_ptr<SoundTrack> sound;
     oa::Palette palette{};
@@ -38,12 +46,16 @@ class Player {
     bool paused = false;
     uint64_t paused_at = 0;
     uint64_t start_ms = 0;  // clock time of frame 0
-    Playing(const AnimationFile &f, std::vector<uint8_t> pixels)
-        : file(f), picture(f.animation.header.width, f.animation.header.height, std::move(pixels)) {}
+    Playing(const AnimationFile &f, std::unique_ptr<FileReader> r, std::vector<uint8_t> pixels)
+        : file(f),
+          reader(std::move(r)),
+          picture(f.animation.header.width, f.animation.header.height, std::move(pixels)) {}
   };
   // The last animation opened, kept when it closes: opened again, as a
   // saver does each time it ends, it needs no second check.
   std::optional<AnimationFile> file_;
+  // A frame's bytes as read, for the next frame to use again.
+  std::vector<uint8_t> frame_bytes_;
   // The last picture's pixels, for the next picture to use again.
   std::vector<uint8_t> spare_pixels_;
   std::unique_ptr<Playing> playing_;

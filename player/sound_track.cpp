@@ -4,8 +4,10 @@
 
 namespace player {
 
-SoundTrack::SoundTrack(const oa::Sound &format, std::span<const uint8_t> pcm, int level) : pcm_(pcm) {
-  if (format.rate == 0 || pcm.empty() || level <= 0) return;
+SoundTrack::SoundTrack(const oa::Header &header, std::span<const oa::Frame> frames, FileReader &file, int level)
+    : frames_(frames), file_(file), left_(header.sound_bytes) {
+  const oa::Sound &format = header.sound;
+  if (format.rate == 0 || left_ == 0 || level <= 0) return;
   PCMWAVEFORMAT wave{};
   wave.wf.wFormatTag = WAVE_FORMAT_PCM;
   wave.wf.nChannels = format.channels;
@@ -32,20 +34,43 @@ SoundTrack::~SoundTrack() {
   waveOutClose(device_);
 }
 
+bool SoundTrack::read_next(size_t n, uint8_t *out) {
+  while (n > 0) {
+    while (frame_ < frames_.size() && within_ >= frames_[frame_].sound_bytes) {
+      ++frame_;
+      within_ = 0;
+    }
+    if (frame_ == frames_.size()) return false;
+    const oa::Frame &f = frames_[frame_];
+    const size_t part = std::min<size_t>(n, f.sound_bytes - within_);
+    if (!file_.read(f.sound_offset + within_, part, out)) return false;
+    out += part;
+    n -= part;
+    within_ += part;
+  }
+  return true;
+}
+
 void SoundTrack::feed() {
   if (!device_) return;
-  for (WAVEHDR &h : headers_) {
-    if (next_ >= pcm_.size()) return;
+  for (size_t i = 0; i < headers_.size(); ++i) {
+    WAVEHDR &h = headers_[i];
+    if (left_ == 0) return;
     if (!(h.dwFlags & WHDR_DONE)) continue;
     if (h.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(device_, &h, sizeof h);
-    const size_t n = std::min(chunk_, pcm_.size() - next_);
+    const size_t n = std::min(chunk_, left_);
+    std::vector<uint8_t> &buffer = buffers_[i];
+    buffer.resize(chunk_);
+    if (!read_next(n, buffer.data())) {
+      left_ = 0;
+      return;
+    }
     h = WAVEHDR{};
-    // The wave output only reads the buffer; its interface is not const.
-    h.lpData = const_cast<LPSTR>(reinterpret_cast<const char *>(pcm_.data() + next_));
+    h.lpData = reinterpret_cast<LPSTR>(buffer.data());
     h.dwBufferLength = static_cast<DWORD>(n);
     waveOutPrepareHeader(device_, &h, sizeof h);
     waveOutWrite(device_, &h, sizeof h);
-    next_ += n;
+    left_ -= n;
   }
 }
 

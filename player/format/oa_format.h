@@ -88,9 +88,26 @@ struct Parsed {
   size_t error_offset = 0;
 };
 
+// A file's bytes as parse takes them: forward, a piece at a time, so that
+// a file need not be held whole to be checked.
+class Source {
+ public:
+  virtual ~Source() = default;
+  virtual size_t size() const = 0;
+  // The n bytes at `at`, which is never before the end of a piece taken
+  // before; they stay valid until the next call. Null when they cannot be
+  // read.
+  virtual const uint8_t *take(size_t at, size_t n) = 0;
+};
+
 // Checks the whole file, down to each picture's operations staying inside
 // the frame, so that playing it can never fail.
 Parsed parse(std::span<const uint8_t> file);
+Parsed parse(Source &file);
+
+// The most bytes a valid picture of `pixels` pixels can take: every
+// operation covers a pixel at least, in two bytes at most.
+inline constexpr size_t max_picture_bytes(size_t pixels) { return 2 * pixels; }
 
 // The rows a picture changed, [first, last); empty when first == last;
 // and the columns [left, right) that hold what it wrote in them: the whole
@@ -111,8 +128,9 @@ struct Rows {
 bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std::span<uint8_t> pixels,
                    Rows *changed = nullptr, std::span<uint8_t> changed_rows = {});
 
-// Palette entries from a frame's triples.
+// Palette entries from a frame's triples, in the file or at `triples`.
 void apply_palette(std::span<const uint8_t> file, const Frame &frame, Palette &palette);
+void apply_palette(const uint8_t *triples, const Frame &frame, Palette &palette);
 
 // Little-endian reads, for the format and the tools.
 inline uint16_t read16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

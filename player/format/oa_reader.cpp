@@ -7,15 +7,36 @@ namespace oa {
 
 namespace {
 
-// Reads forward through a span; every read says whether the bytes were there.
+// A file held whole in memory.
+class MemorySource : public Source {
+ public:
+  explicit MemorySource(std::span<const uint8_t> data) : data_(data) {}
+  size_t size() const override { return data_.size(); }
+  const uint8_t *take(size_t at, size_t n) override {
+    return at <= data_.size() && n <= data_.size() - at ? data_.data() + at : nullptr;
+  }
+
+ private:
+  std::span<const uint8_t> data_;
+};
+
+// Reads forward through part of a source; every read says whether the
+// bytes were there.
 class Cursor {
  public:
-  Cursor(std::span<const uint8_t> data, size_t at, size_t end) : data_(data), at_(at), end_(end) {}
+  Cursor(Source &data, size_t at, size_t end) : data_(data), at_(at), end_(end) {}
   size_t at() const { return at_; }
   size_t left() const { return end_ - at_; }
   bool take(size_t n, const uint8_t **out) {
     if (n > left()) return false;
-    *out = data_.data() + at_;
+    *out = data_.take(at_, n);
+    if (!*out) return false;
+    at_ += n;
+    return true;
+  }
+  // Passes over n bytes without reading them.
+  bool skip(size_t n) {
+    if (n > left()) return false;
     at_ += n;
     return true;
   }
@@ -39,7 +60,7 @@ class Cursor {
   }
 
  private:
-  std::span<const uint8_t> data_;
+  Source &data_;
   size_t at_;
   size_t end_;
 };
@@ -235,11 +256,19 @@ bool apply_picture(std::span<const uint8_t> ops, FrameKind kind, int width, std:
 }
 
 void apply_palette(std::span<const uint8_t> file, const Frame &frame, Palette &palette) {
-  const uint8_t *p = file.data() + frame.palette_offset;
+  apply_palette(file.data() + frame.palette_offset, frame, palette);
+}
+
+void apply_palette(const uint8_t *p, const Frame &frame, Palette &palette) {
   for (int i = 0; i < frame.palette_count; ++i, p += 3) palette[frame.palette_first + i] = {p[0], p[1], p[2]};
 }
 
 Parsed parse(std::span<const uint8_t> file) {
+  MemorySource source(file);
+  return parse(source);
+}
+
+Parsed parse(Source &file) {
   if (file.size() > kMaxFileBytes) return fail("the file is larger than 256 MB", 0);
   Cursor c(file, 0, file.size());
   const uint8_t *magic;
@@ -285,9 +314,7 @@ Parsed parse(std::span<const uint8_t> file) {
     f.offset = at;
     Cursor fr(file, r.at(), r.at() + record);
     uint8_t kind, flags;
-    fr.u8(kind);
-    fr.u8(flags);
-    fr.u16(f.duration_ms);
+    if (!fr.u8(kind) || !fr.u8(flags) || !fr.u16(f.duration_ms)) return fail(which + "the file ends before it", at);
     if (kind != kKeyFrame && kind != kDeltaFrame)
       return fail(which + "its kind " + std::to_string(kind) + " is not known", at + 4);
     if (i == 0 && kind != kKeyFrame) return fail(which + "the first frame is not a key frame", at + 4);
@@ -303,27 +330,28 @@ Parsed parse(std::span<const uint8_t> file) {
         return fail(which + "its palette change of " + std::to_string(count) + " entries from " +
                         std::to_string(first) + " passes entry 255",
                     where);
-      const uint8_t *triples;
-      if (!fr.take(size_t{count} * 3, &triples)) return fail(which + "its palette is cut short", where);
+      f.palette_offset = fr.at();
+      if (!fr.skip(size_t{count} * 3)) return fail(which + "its palette is cut short", where);
       f.palette_first = first;
       f.palette_count = count;
-      f.palette_offset = static_cast<size_t>(triples - file.data());
     }
     if (flags & kHasSound) {
       size_t where = fr.at();
       if (h.sound.rate == 0) return fail(which + "it has sound but the file has no sound track", where);
       uint32_t bytes;
-      const uint8_t *pcm;
-      if (!fr.u32(bytes) || !fr.take(bytes, &pcm)) return fail(which + "its sound is cut short", where);
+      if (!fr.u32(bytes)) return fail(which + "its sound is cut short", where);
+      f.sound_offset = fr.at();
+      if (!fr.skip(bytes)) return fail(which + "its sound is cut short", where);
       if (bytes % h.sound.frame_bytes() != 0) return fail(which + "its sound is not whole samples", where);
-      f.sound_offset = static_cast<size_t>(pcm - file.data());
       f.sound_bytes = bytes;
       sound_total += bytes;
       if (sound_total > h.sound_bytes) return fail(which + "the sound is more than the header says", where);
     }
     f.picture_offset = fr.at();
     f.picture_bytes = fr.left();
-    if (!check_picture(file.subspan(f.picture_offset, f.picture_bytes), pixels))
+    const uint8_t *picture = nullptr;
+    if (f.picture_bytes > max_picture_bytes(pixels) || !fr.take(f.picture_bytes, &picture) ||
+        !check_picture({picture, f.picture_bytes}, pixels))
       return fail(which + "its picture runs past the frame or is cut short", f.picture_offset);
     f.start_ms = a.duration_ms;
     a.duration_ms += f.duration_ms;

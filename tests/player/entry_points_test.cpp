@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <random>
 
 #include "player/format/oa_writer.h"
 #include "support/headless_system.h"
@@ -336,6 +337,7 @@ TEST_F(EntryPointsTest, AFileOpenedAgainPlaysWhatItHoldsNowAndABadOneEnds) {
   // opened again. After each case the first animation opens again.
   const std::vector<uint8_t> red = long_animation({255, 0, 0});
   const size_t last_frame = oa::parse(red).animation->frames.back().offset;
+  const oa::Frame middle = oa::parse(red).animation->frames[1];
   struct Case {
     const char *name;
     std::function<void(std::vector<uint8_t> &)> change;
@@ -351,6 +353,9 @@ TEST_F(EntryPointsTest, AFileOpenedAgainPlaysWhatItHoldsNowAndABadOneEnds) {
       {"cut inside its last frame", [](auto &f) { f.pop_back(); }, 0},
       {"bytes added after its last frame", [](auto &f) { f.resize(f.size() + 10); }, RGB(255, 0, 0)},
       {"a byte spoiled in its first frame", [](auto &f) { f[oa::kHeaderBytes + 4] = 7; }, 0},
+      {"a byte spoiled in its middle frame's picture", [&](auto &f) { f[middle.picture_offset] = 0x7F; }, 0},
+      {"a byte of its middle frame's sound changed", [&](auto &f) { f[middle.sound_offset + 70000] ^= 1; },
+       RGB(255, 0, 0)},
   };
   for (const Case &c : cases) {
     write("LONG.OA", red);
@@ -369,6 +374,96 @@ TEST_F(EntryPointsTest, AFileOpenedAgainPlaysWhatItHoldsNowAndABadOneEnds) {
     } else {
       EXPECT_EQ(p.yield(), 0) << c.name;
       EXPECT_EQ(centre(), c.shows) << c.name;
+    }
+    p.close();
+  }
+}
+
+TEST_F(EntryPointsTest, AFileChangedWhilePlayingShowsWhatItHoldsNowOrEndsAtAFrameItCannotUse) {
+  // Each frame is read from the file when it is due: the file is changed
+  // once the first frame shows, and each later frame shows what the file
+  // holds then, or the animation ends at the frame that cannot be read or
+  // decoded, the last good picture left as it was.
+  const std::vector<uint8_t> rgb = animation({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, true);
+  const oa::Animation a = *oa::parse(rgb).animation;
+  const oa::Frame second = a.frames[1], third = a.frames[2];
+  ASSERT_EQ(second.picture_bytes, 4u) << "one long run of index 2";
+  ASSERT_GT(third.picture_bytes, 0u);
+  const COLORREF green = RGB(0, 255, 0);
+  struct Case {
+    const char *name;
+    std::function<void(std::vector<uint8_t> &)> change;
+    size_t ends_at;   // the frame whose time ends it; 3 after the last
+    COLORREF second;  // what the second frame shows, when it does
+  } cases[] = {
+      {"written again as it was", [](auto &) {}, 3, green},
+      {"its second picture a run of index 1", [&](auto &f) { f[second.picture_offset + 3] = 1; }, 3, RGB(255, 0, 0)},
+      {"its second picture cut short", [&](auto &f) { f[second.picture_offset] = 0x7F; }, 1, 0},
+      {"its second picture a skip past the frame",
+       [&](auto &f) { std::fill_n(f.begin() + second.picture_offset, second.picture_bytes, 0xFF); }, 1, 0},
+      {"its last picture cut short", [&](auto &f) { f[third.picture_offset] = 0x7F; }, 2, green},
+      {"cut inside its second frame's picture", [&](auto &f) { f.resize(second.picture_offset + 1); }, 1, 0},
+      {"cut inside its second frame's sound", [&](auto &f) { f.resize(second.sound_offset + 10); }, 1, 0},
+      {"cut before its last frame", [&](auto &f) { f.resize(third.offset); }, 2, green},
+      {"emptied", [](auto &f) { f.clear(); }, 1, 0},
+  };
+  for (const Case &c : cases) {
+    write("RGB.OA", rgb);
+    p.open("C:\\RGB.OA");
+    p.play();
+    const uint64_t start = backend().now_ms();
+    ASSERT_EQ(centre(), RGB(255, 0, 0)) << c.name << ": the first frame";
+    std::vector<uint8_t> changed = rgb;
+    c.change(changed);
+    write("RGB.OA", changed);
+    COLORREF shown = RGB(255, 0, 0);
+    for (size_t frame = 1; frame <= 3; ++frame) {
+      advance_to(start + 100 * frame);
+      const bool ends = frame >= c.ends_at;
+      EXPECT_EQ(p.yield(), ends ? 1 : 0) << c.name << ": at frame " << frame;
+      if (!ends) shown = frame == 1 ? c.second : RGB(0, 0, 255);
+      EXPECT_EQ(centre(), shown) << c.name << ": at frame " << frame;
+      if (ends) break;
+    }
+    EXPECT_EQ(p.yield(), 1) << c.name << ": ended";
+    p.close();
+  }
+}
+
+TEST_F(EntryPointsTest, FramesLyingAcrossTheChunksTheFileIsReadInPlayAsWritten) {
+  // Frames of noise, about 50 KB each, so that pieces of the check and
+  // frames read at play run from one 64 KiB chunk of the file into the
+  // next; shown at four times their size, each colour names its index.
+  constexpr int kWidth = 256, kHeight = 192, kFrames = 6;
+  oa::Writer w(kWidth, kHeight, 10, 1);
+  oa::Palette palette{};
+  for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)};
+  std::mt19937 rng(5);
+  std::vector<std::vector<uint8_t>> frames;
+  for (int i = 0; i < kFrames; ++i) {
+    std::vector<uint8_t> px(kWidth * kHeight);
+    for (uint8_t &v : px) v = uint8_t(rng());
+    // A still band, so that the deltas have something to skip.
+    std::fill_n(px.begin() + kWidth * 10, kWidth * 5, uint8_t(7));
+    w.add(px, palette, 100);
+    frames.push_back(std::move(px));
+  }
+  write("NOISE.OA", w.finish());
+  for (int round = 0; round < 2; ++round) {  // checked whole, then known again
+    p.open("C:\\NOISE.OA");
+    p.play();
+    const uint64_t start = backend().now_ms();
+    for (int i = 0; i < kFrames; ++i) {
+      if (i > 0) advance_to(start + 100 * i);
+      ASSERT_EQ(p.yield(), 0) << "round " << round << ", frame " << i;
+      HDC dc = GetDC(window);
+      for (int n = 0; n < 300; ++n) {
+        const int x = int(rng() % kWidth), y = int(rng() % kHeight);
+        const oa::Rgb c = palette[frames[i][y * kWidth + x]];
+        ASSERT_EQ(GetPixel(dc, x * 4 + 2, y * 4 + 2), RGB(c.r, c.g, c.b))
+            << "round " << round << ", frame " << i << ", column " << x << ", row " << y;
+      }
+      ReleaseDC(window, dc);
     }
     p.close();
   }

@@ -383,3 +383,109 @@ TEST(OaFormatTest, AnyCutOfAGoodFileIsRefusedAndNeverReadPastItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file handed over forward only, each piece in a copy of its own, so
+// that the sanitizers see any read past a piece; a piece asked for before
+// one already taken fails the test.
+class PieceSource : public oa::Source {
+ public:
+  explicit PieceSource(const std::vector<uint8_t> &file) : file_(file) {}
+  size_t size() const override { return file_.size(); }
+  const uint8_t *take(size_t at, size_t n) override {
+    EXPECT_GE(at, taken_to) << "a piece at " << at << " after one up to " << taken_to;
+    if (at > file_.size() || n > file_.size() - at) return nullptr;
+    taken_to = at + n;
+    largest = std::max(largest, n);
+    piece_.assign(file_.begin() + at, file_.begin() + at + n);
+    piece_.shrink_to_fit();
+    return n == 0 ? file_.data() : piece_.data();
+  }
+  size_t taken_to = 0;
+  size_t largest = 0;
+
+ private:
+  const std::vector<uint8_t> &file_;
+  std::vector<uint8_t> piece_;
+};
+
+}  // namespace
+
+TEST(OaFormatTest, AFileTakenPieceByPieceReadsAsTheWholeOne) {
+  // The good file with sound as large as a frame's may be, its every cut,
+  // and every byte of it set to each of a few values: the same verdict,
+  // reason and places as from the whole file, from pieces no larger than
+  // a picture may be, the sound passed over unread.
+  oa::Writer w(8, 4, 15, 1, oa::Sound{8000, 1, 8});
+  std::vector<uint8_t> px(32, 3);
+  w.add(px, grey_palette(), 66, std::vector<uint8_t>(3000, 128));
+  px[5] = 9;
+  w.add(px, grey_palette(1), 67, std::vector<uint8_t>(10, 128));
+  const std::vector<uint8_t> good = w.finish();
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files{{"the good file", good}};
+  for (size_t n = 0; n < good.size(); n += 7) files.emplace_back("cut at " + std::to_string(n), good);
+  for (size_t n = 0, i = 1; n < good.size(); n += 7, ++i) files[i].second.resize(n);
+  const oa::Frame loud = oa::parse(good).animation->frames[0];
+  for (size_t at = 0; at < good.size(); ++at)
+    if (at < loud.sound_offset || at >= loud.sound_offset + loud.sound_bytes)
+      for (uint8_t v : {0x00, 0x01, 0x7F, 0xFF}) {
+        std::vector<uint8_t> f = good;
+        f[at] = v;
+        files.emplace_back("byte " + std::to_string(at) + " set to " + std::to_string(v), std::move(f));
+      }
+  for (const auto &[name, file] : files) {
+    const oa::Parsed whole = oa::parse(file);
+    PieceSource source(file);
+    const oa::Parsed pieces = oa::parse(source);
+    ASSERT_EQ(bool(pieces.animation), bool(whole.animation)) << name << ": " << whole.error;
+    EXPECT_EQ(pieces.error, whole.error) << name;
+    EXPECT_EQ(pieces.error_offset, whole.error_offset) << name;
+    EXPECT_LE(source.largest, oa::max_picture_bytes(32)) << name;
+    if (!whole.animation) continue;
+    ASSERT_EQ(pieces.animation->frames.size(), whole.animation->frames.size()) << name;
+    for (size_t i = 0; i < whole.animation->frames.size(); ++i) {
+      const oa::Frame &a = pieces.animation->frames[i], &b = whole.animation->frames[i];
+      EXPECT_TRUE(a.offset == b.offset && a.palette_offset == b.palette_offset && a.sound_offset == b.sound_offset &&
+                  a.sound_bytes == b.sound_bytes && a.picture_offset == b.picture_offset &&
+                  a.picture_bytes == b.picture_bytes && a.start_ms == b.start_ms)
+          << name << ": frame " << i;
+    }
+  }
+}
+
+TEST(OaFormatTest, AnyBytesAsAPictureStayInsideThePictureAndTheirBuffer) {
+  // What a file changed after its check may hand the decoder: random
+  // bytes, and random operations with a byte spoiled, each in a copy of
+  // its own (the sanitizers see a read past them), over pixels followed
+  // by guard bytes that no write may reach.
+  struct Size {
+    int width, height;
+  } sizes[] = {{1, 1}, {7, 3}, {32, 2}, {33, 5}, {640, 3}};
+  std::mt19937 rng(11);
+  constexpr size_t kGuard = 64;
+  for (const Size &s : sizes)
+    for (oa::FrameKind kind : {oa::kKeyFrame, oa::kDeltaFrame})
+      for (int n = 0; n < 300; ++n) {
+        const size_t total = size_t(s.width) * s.height;
+        std::vector<uint8_t> ops;
+        if (n % 2) {
+          ops = random_ops(rng, total);
+          if (!ops.empty()) ops[rng() % ops.size()] = uint8_t(rng());
+        } else {
+          ops.resize(rng() % (3 * total + 40));
+          for (uint8_t &b : ops) b = uint8_t(rng());
+        }
+        const std::vector<uint8_t> alone(ops);
+        std::vector<uint8_t> pixels(total + kGuard, 0xA5);
+        std::vector<uint8_t> rows(s.height);
+        oa::Rows changed;
+        oa::apply_picture(alone, kind, s.width, std::span(pixels).first(total), &changed, rows);
+        const std::string which = std::to_string(s.width) + "x" + std::to_string(s.height) +
+                                  (kind == oa::kKeyFrame ? " key" : " delta") + " frame, stream " + std::to_string(n);
+        ASSERT_TRUE(std::all_of(pixels.begin() + total, pixels.end(), [](uint8_t v) { return v == 0xA5; }))
+            << which << ": written past the picture";
+        ASSERT_TRUE(changed.first >= 0 && changed.last <= s.height && changed.left >= 0 && changed.right <= s.width)
+            << which;
+      }
+}

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include "support/machine_fixture.h"
@@ -169,6 +170,46 @@ TEST_F(FileTest, DataThatCannotBeFlushedFailsTheClose) {
   EXPECT_NE(closed, 0);
 }
 
+TEST_F(FileTest, SeekingMovesTheNextReadAndRefusesAPlaceBeforeTheStart) {
+  // "old contents": each seek, then what a read of four bytes gives there.
+  struct Case {
+    long offset;
+    int origin;
+    int result;         // 0 or nonzero
+    const char *reads;  // the place refused: read on from where it was
+  } cases[] = {
+      {4, SEEK_SET, 0, "cont"},   {0, SEEK_SET, 0, "old "}, {2, SEEK_CUR, 0, "cont"}, {-4, SEEK_END, 0, "ents"},
+      {-3, SEEK_CUR, 0, " con"},  {20, SEEK_SET, 0, ""},    {0, SEEK_END, 0, ""},     {-1, SEEK_SET, 1, "old "},
+      {-13, SEEK_END, 1, "old "}, {0, 3, 1, "old "},        {0, -1, 1, "old "},
+  };
+  for (const Case &c : cases) {
+    DOSFILE *f = dos_fopen("C:\\WINDOWS\\OLD.BIN", "rb");
+    ASSERT_NE(f, nullptr);
+    const std::string which = std::to_string(c.offset) + " from origin " + std::to_string(c.origin);
+    if (c.origin == SEEK_CUR) {
+      char skip[6];
+      ASSERT_EQ(dos_fread(skip, 1, c.offset < 0 ? 6 : 2, f), c.offset < 0 ? 6u : 2u) << which;
+    }
+    EXPECT_EQ(dos_fseek(f, c.offset, c.origin) != 0, c.result != 0) << which;
+    char got[4];
+    EXPECT_EQ(std::string(got, dos_fread(got, 1, sizeof got, f)), c.reads) << which;
+    EXPECT_EQ(dos_fclose(f), 0) << which;
+  }
+}
+
+TEST_F(FileTest, SeekingWritesOutWhatWasWrittenBeforeIt) {
+  DOSFILE *f = dos_fopen("C:\\WINDOWS\\NEW.BIN", "wb+");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(dos_fwrite("abcdef", 1, 6, f), 6u);
+  ASSERT_EQ(dos_fseek(f, 2, SEEK_SET), 0);
+  ASSERT_EQ(dos_fwrite("XY", 1, 2, f), 2u);
+  ASSERT_EQ(dos_fseek(f, 0, SEEK_SET), 0);
+  char got[8];
+  EXPECT_EQ(std::string(got, dos_fread(got, 1, sizeof got, f)), "abXYef");
+  EXPECT_EQ(dos_fclose(f), 0);
+  EXPECT_EQ(read_file("drive_c/WINDOWS/NEW.BIN"), "abXYef");
+}
+
 TEST_F(FileTest, AClosedOrStrayFileIsRefusedQuietly) {
   DOSFILE *f = dos_fopen("C:\\WINDOWS\\OLD.BIN", "rb");
   ASSERT_NE(f, nullptr);
@@ -178,6 +219,7 @@ TEST_F(FileTest, AClosedOrStrayFileIsRefusedQuietly) {
     EXPECT_EQ(dos_fread(buf, 1, sizeof buf, bad), 0u);
     EXPECT_EQ(dos_fwrite(buf, 1, sizeof buf, bad), 0u);
     EXPECT_NE(dos_ferror(bad), 0);
+    EXPECT_NE(dos_fseek(bad, 0, SEEK_SET), 0);
     EXPECT_NE(dos_fclose(bad), 0);
   }
 }

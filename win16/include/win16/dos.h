@@ -77,6 +77,11 @@ DOSFILE *dos_fopen(const char *path, const char *mode);
 size_t dos_fread(void *buffer, size_t size, size_t count, DOSFILE *file);
 size_t dos_fwrite(const void *buffer, size_t size, size_t count, DOSFILE *file);
 int dos_ferror(DOSFILE *file);
+// 0 once the next read or write is at offset from the start (origin 0,
+// SEEK_SET), from the place now (1, SEEK_CUR) or from the end (2,
+// SEEK_END); nonzero, and the place kept, for any other origin or a place
+// before the start. A place past the end reads nothing.
+int dos_fseek(DOSFILE *file, long offset, int origin);
 // 0, or nonzero when some of the data written could not be written out,
 // at the close or by an earlier write; the file is closed either way.
 int dos_fclose(DOSFILE *file);

@@ -1,4 +1,4 @@
-// dos_fopen, dos_fread, dos_fwrite, dos_ferror and dos_fclose.
+// dos_fopen, dos_fread, dos_fwrite, dos_fseek, dos_ferror and dos_fclose.
 #include <fcntl.h>
 
 #include <cerrno>
@@ -119,6 +119,16 @@ size_t dos_fwrite(const void *buffer, size_t size, size_t count, DOSFILE *file) 
   size_t n = f->host.write(buffer, size * count) / size;
   f->written += static_cast<uint64_t>(n) * size;
   return n;
+}
+
+int dos_fseek(DOSFILE *file, long offset, int origin) {
+  DOSFILE *f = live(file);
+  if (!f) return -1;
+  if (!f->host.seek(offset, origin)) {
+    errno = EINVAL;
+    return -1;
+  }
+  return 0;
 }
 
 int dos_ferror(DOSFILE *file) {

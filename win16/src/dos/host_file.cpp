@@ -63,6 +63,12 @@ size_t HostFile::read(void *buffer, size_t bytes) {
   return done;
 }
 
+bool HostFile::seek(long offset, int origin) {
+  if (!fd_ || origin < 0 || origin > 2 || !write_gathered()) return false;
+  constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  return ::lseek(fd_.get(), static_cast<off_t>(offset), kWhence[origin]) >= 0;
+}
+
 bool HostFile::close() {
   if (!fd_) return !failed_;
   bool ok = write_gathered();

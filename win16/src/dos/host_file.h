@@ -24,6 +24,10 @@ class HostFile {
   size_t read(void *buffer, size_t bytes);
   // The bytes taken: short when the host refused the rest (a full disk).
   size_t write(const void *buffer, size_t bytes);
+  // Moves to offset from the start (0), the place now (1) or the end (2),
+  // after writing out what is held; false, and the place as it was, when
+  // the origin is none of these or the place would be before the start.
+  bool seek(long offset, int origin);
   // Whether a read or a write has failed since the file was opened.
   bool failed() const { return failed_; }
   // Writes out what is held and closes; false when anything failed, now
