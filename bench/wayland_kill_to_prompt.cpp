@@ -31,15 +31,9 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr uint32_t kDesktop = 0x3a6ea5;
 constexpr const char *kLockedIni = "[ScreenSaver]\r\nPassword=kiC\r\n[Screen Saver.Orvanta]\r\nPassworded=1\r\n";
 
-long desktop_pixels(const test::PngImage &shot) {
-  long n = 0;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x) n += shot.at(x, y) == kDesktop;
-  return n;
-}
+using test::desktop_pixels;
 
 // The number in the first field of a trace line: its time in ms.
 long trace_ms(const std::string &line) { return std::atol(line.c_str()); }

@@ -26,7 +26,7 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr uint32_t kDesktop = 0x3a6ea5;
+constexpr uint32_t kDesktop = test::kWaylandDesktop;
 constexpr uint32_t kLockColour = 0x2040a0;
 constexpr int kExitCode = 7;
 

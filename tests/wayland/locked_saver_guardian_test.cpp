@@ -19,17 +19,11 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr uint32_t kDesktop = 0x3a6ea5;
 constexpr const char *kLockedIni = "[ScreenSaver]\r\nPassword=kiC\r\n[Screen Saver.Orvanta]\r\nPassworded=1\r\n";
 
 std::string build(const std::string &path) { return std::string(ORVANTA_BUILD_DIR) + "/" + path; }
 
-long desktop_pixels(const test::PngImage &shot) {
-  long n = 0;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x) n += shot.at(x, y) == kDesktop;
-  return n;
-}
+using test::desktop_pixels;
 
 class LockedSaverUnderTheGuardian : public ::testing::Test {
  protected:

@@ -21,16 +21,10 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr uint32_t kDesktop = 0x3a6ea5;
+constexpr uint32_t kDesktop = test::kWaylandDesktop;
 constexpr const char *kLockedIni = "[ScreenSaver]\r\nPassword=kiC\r\n[Screen Saver.Orvanta]\r\nPassworded=1\r\n";
 
-// How many pixels of the shot are the desktop's colour.
-long desktop_pixels(const test::PngImage &shot) {
-  long n = 0;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x) n += shot.at(x, y) == kDesktop;
-  return n;
-}
+using test::desktop_pixels;
 
 bool all_of(const test::PngImage &shot, uint32_t colour, int x, int y, int width, int height) {
   if (shot.empty() || x + width > shot.width || y + height > shot.height) return false;

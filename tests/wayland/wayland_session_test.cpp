@@ -15,7 +15,7 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr uint32_t kDesktop = 0x3a6ea5;
+constexpr uint32_t kDesktop = test::kWaylandDesktop;
 
 bool all(const test::PngImage &shot, uint32_t colour, int x, int y, int width, int height) {
   if (x + width > shot.width || y + height > shot.height) return false;

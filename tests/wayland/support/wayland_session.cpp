@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,21 @@ using namespace std::chrono;
 
 namespace test {
 
+long desktop_pixels(const PngImage &shot) {
+  long n = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) n += shot.at(x, y) == kWaylandDesktop;
+  return n;
+}
+
 namespace {
+
+// The desktop's colour as sway's configuration writes it.
+std::string desktop_hex() {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%06x", static_cast<unsigned>(kWaylandDesktop));
+  return hex;
+}
 
 // The first process named name (its comm) below ancestor, found through
 // each process's parent in /proc.
@@ -138,7 +153,7 @@ std::unique_ptr<WaylandSession> WaylandSession::start(std::string &why) {
   // display of its Xwayland, which sway gives the programs it starts.
   const bool xwayland = fs::exists(fs::path(root) / "usr/bin/Xwayland");
   std::ofstream(folder + "/sway.conf")
-      << "output * bg #3a6ea5 solid_color\n"
+      << "output * bg #" << desktop_hex() << " solid_color\n"
       << "for_window [app_id=\"foot\"] inhibit_idle open\n"
       << (xwayland ? "exec sh -c 'echo \"$DISPLAY\" >\"$XDG_RUNTIME_DIR/x-display.new\" && "
                      "mv \"$XDG_RUNTIME_DIR/x-display.new\" \"$XDG_RUNTIME_DIR/x-display\"'\n"

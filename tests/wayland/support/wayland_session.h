@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,12 @@
 #include "support/png_reader.h"
 
 namespace test {
+
+// The colour the session's desktop shows where no window is: neither black
+// nor anything a saver draws.
+inline constexpr uint32_t kWaylandDesktop = 0x3a6ea5;
+// How many pixels of a shot are the desktop's colour.
+long desktop_pixels(const PngImage &shot);
 
 struct WaylandRect {
   int x = 0, y = 0, width = 0, height = 0;
