@@ -64,6 +64,12 @@ struct PixelBuffer {
   // resized window, a buffer whose old pixels are gone): the layer
   // composes all of it.
   bool stale = false;
+  // The buffer stays where it is, and holds what the layer wrote, from
+  // frame to frame until a begin_frame hands out another, says it is
+  // stale or gives none. The back-end reads it in present (and to show a
+  // host surface whole again between frames); the layer may let the window
+  // that covers the screen draw straight into it, with no copy of its own.
+  bool lasting = false;
   uint32_t *row(int y) const { return pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch); }
   operator PixelView() const { return {pixels, width, height, pitch}; }
 };

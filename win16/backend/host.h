@@ -34,6 +34,10 @@ class Host {
   // The screen as last composed, with everything drawn so far: valid
   // until the layer runs again.
   virtual PixelView screen() = 0;
+  // The buffer begin_frame last handed out is about to go between frames
+  // (its host window was destroyed under it): what the layer keeps in it
+  // is taken out now, while it is still there.
+  virtual void frame_buffer_going() = 0;
   // For a back-end that plays the user; none when the layer offers none.
   virtual Automation *automation() { return nullptr; }
 };

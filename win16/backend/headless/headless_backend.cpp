@@ -93,7 +93,7 @@ PixelBuffer HeadlessBackend::begin_frame(ScreenSize size, std::span<const Surfac
     shown_.height = std::max(0, size.height);
     shown_.pixels.assign(static_cast<size_t>(shown_.width) * static_cast<size_t>(shown_.height), 0);
   }
-  return {shown_.pixels.data(), shown_.width, shown_.height, shown_.width, resized};
+  return {shown_.pixels.data(), shown_.width, shown_.height, shown_.width, resized, true};
 }
 
 void HeadlessBackend::present(std::span<const Area> damage, std::span<const Surface>) {

@@ -74,6 +74,7 @@ void SdlBackend::tend_lock() {
         unmapped.xunmap.window = window;
         XPutBackEvent(display, &unmapped);
       }
+      host_->frame_buffer_going();
       screen_.reset();
       attach_lock(nullptr);
       // The new window is locked at once; the layer draws it whole at

@@ -93,7 +93,10 @@ PixelBuffer SdlBackend::begin_frame(ScreenSize size, std::span<const Surface> wi
   if (direct) {
     frame_ = {};
     frame_.direct = true;
-    return {static_cast<uint32_t *>(surface->pixels), size.width, size.height, surface->pitch / 4, screen->fresh};
+    // SDL keeps the surface until the window is resized or destroyed: a
+    // resize makes the next one here, and a window destroyed under the
+    // layer is announced to it first.
+    return {static_cast<uint32_t *>(surface->pixels), size.width, size.height, surface->pitch / 4, screen->fresh, true};
   }
   // Else a buffer of the layer's pixels, converted or enlarged from at
   // each present.
@@ -105,7 +108,7 @@ PixelBuffer SdlBackend::begin_frame(ScreenSize size, std::span<const Surface> wi
     frame_.height = height;
     frame_.direct = false;
   }
-  return {frame_.pixels.data(), width, height, width, remade};
+  return {frame_.pixels.data(), width, height, width, remade, true};
 }
 
 void SdlBackend::present(std::span<const Area> damage, std::span<const Surface> windows) {

@@ -32,7 +32,7 @@ PixelBuffer WaylandBackend::begin_frame(ScreenSize size, std::span<const Surface
     screen_.width = width;
     screen_.height = height;
   }
-  return {screen_.pixels.data(), width, height, width, remade};
+  return {screen_.pixels.data(), width, height, width, remade, true};
 }
 
 void WaylandBackend::present(std::span<const Area> damage, std::span<const Surface> windows) {

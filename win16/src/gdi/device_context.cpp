@@ -45,6 +45,9 @@ void DeviceContext::plot(Point p, uint32_t pixel) {
 uint32_t DeviceContext::read(Point p) const { return target_.framebuffer->row(p.y)[p.x]; }
 
 void DeviceContext::fill(const Rect &r, uint32_t pixel) {
+  // Black over pixels that are all black and never written: a window's
+  // first erase, which would otherwise take memory for every page of it.
+  if (pixel == 0 && target_.framebuffer && target_.framebuffer->blank()) return;
   each_visible(r, [&](const Rect &piece) {
     for (int y = piece.top; y < piece.bottom; ++y) {
       uint32_t *row = target_.framebuffer->row(y);

@@ -21,6 +21,8 @@ backend::Area area_of(const Rect &r) { return {r.left, r.top, r.width(), r.heigh
 Compositor::Compositor(System &system) : system_(system) {}
 
 void Compositor::set_screen(const ScreenLayout &layout) {
+  // The buffer the window drew into is made for the old size.
+  take_back();
   const backend::ScreenSize size = layout.host_size();
   const int refresh_hz = layout.refresh_hz();
   image_offset_ = layout.to_host(Point{});
@@ -158,7 +160,9 @@ void Compositor::copy_window(const backend::PixelBuffer &to, const Placed &windo
   const Framebuffer &fb = *window.framebuffer;
   for (int y = piece.top; y < piece.bottom; ++y) {
     const uint32_t *src = fb.row(y - window.rect.top) + (piece.left - window.rect.left);
-    std::copy(src, src + piece.width(), to.row(y) + piece.left);
+    uint32_t *dst = to.row(y) + piece.left;
+    // A window that draws straight into the buffer is there already.
+    if (src != dst) std::copy(src, src + piece.width(), dst);
   }
 }
 
@@ -204,9 +208,65 @@ std::vector<backend::Surface> Compositor::surfaces() const {
   return out;
 }
 
+Window *Compositor::lender() const {
+  if (layout_.empty()) return nullptr;
+  const Placed &front = layout_.back();
+  if (!(front.rect == whole()) || front.framebuffer->width() != size_.width ||
+      front.framebuffer->height() != size_.height)
+    return nullptr;
+  if (std::any_of(overlays_.begin(), overlays_.end(), [](const ScreenOverlay *o) { return o->showing(); }))
+    return nullptr;
+  return system_.windows().get(front.id);
+}
+
+bool Compositor::can_lend(const Window &window, const backend::PixelBuffer &frame) const {
+  return frame.pixels && frame.lasting && frame.width == size_.width && frame.height == size_.height &&
+         frame.pitch == frame.width && window.surface && window.surface->width() == frame.width &&
+         window.surface->height() == frame.height;
+}
+
+Framebuffer *Compositor::lent_framebuffer() const {
+  Window *w = lent_ ? system_.windows().get(lent_) : nullptr;
+  // A window destroyed, or one that changed size, has its own pixels.
+  return w && w->surface && w->surface->lent() ? w->surface.get() : nullptr;
+}
+
+void Compositor::lend(Window &window, const backend::PixelBuffer &frame) {
+  window.surface->lend_to(frame.pixels);
+  if (!window.surface->lent()) return;
+  lent_ = window.handle;
+  lent_pixels_ = frame.pixels;
+  // The buffer now holds the window whole, which may not be what it showed.
+  pending_.add(whole());
+}
+
+void Compositor::take_back() {
+  if (Framebuffer *fb = lent_framebuffer()) fb->take_back();
+  lent_ = 0;
+  lent_pixels_ = nullptr;
+}
+
+void Compositor::lost_lent() {
+  if (Framebuffer *fb = lent_framebuffer()) {
+    fb->drop_lent();
+    system_.windows().invalidate(lent_, nullptr, true);
+    system_.windows().invalidate_frame(lent_);
+  }
+  lent_ = 0;
+  lent_pixels_ = nullptr;
+}
+
 void Compositor::present_if_due(uint64_t now) {
   if (static_cast<double>(now) < next_present_) return;
   if (!refresh()) return;
+  if (!lent_framebuffer()) {
+    lent_ = 0;
+    lent_pixels_ = nullptr;
+  }
+  Window *lender_now = lender();
+  // Given back while the buffer is still the one last shown: what the
+  // back-end does next may replace it.
+  if (lent_ && (!lender_now || lender_now->handle != lent_)) take_back();
   auto windows = surfaces();
   const bool covered =
       std::any_of(windows.begin(), windows.end(), [](const backend::Surface &w) { return w.covers_screen; });
@@ -214,10 +274,16 @@ void Compositor::present_if_due(uint64_t now) {
   backend::DisplayDriver &display = system_.backend().display();
   const backend::PixelBuffer frame = display.begin_frame(size_, windows);
   if (frame.pixels && frame.stale) pending_.add(whole());
+  const bool lent_before = lent_ != 0;
+  if (lent_ && !(frame.pixels == lent_pixels_ && frame.lasting && !frame.stale)) lost_lent();
+  if (!lent_ && lender_now && can_lend(*lender_now, frame)) lend(*lender_now, frame);
+  // The lent window's pixels moved: the back-end is told where they are.
+  if (lent_before || lent_) windows = surfaces();
   std::vector<backend::Area> areas;
   areas.reserve(pending_.rects().size());
   for (const Rect &r : pending_) {
-    compose(frame, r);
+    // The lent window covers all, and is there already.
+    if (!lent_) compose(frame, r);
     areas.push_back(area_of(r));
   }
   // What the back-end does with the frame may read the screen, which

@@ -11,6 +11,14 @@
 // screen lock and the sleep lock's release hear of each frame, and whether
 // it covers the screen, as FrameListeners; the lock's line is drawn over the
 // windows as a ScreenOverlay.
+//
+// A window that covers the whole screen, with no window or overlay over it,
+// draws straight into the buffer the back-end shows when that buffer lasts
+// from frame to frame: the buffer lends the window its pixels (see
+// Framebuffer), and a frame is only the damage presented. Anything shown
+// over the window, or the window's end, gives the pixels back first; a
+// back-end that replaced the buffer took them with it, and the window is
+// painted again.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +36,7 @@
 namespace win16 {
 
 class System;
+struct Window;
 
 class Compositor {
  public:
@@ -54,6 +63,10 @@ class Compositor {
   void present_if_due(uint64_t now);
   // When a wait must end to present what waits; none when nothing does.
   std::optional<uint64_t> next_due() const;
+  // The window that draws straight into the shown buffer, if one does,
+  // takes its pixels back into memory of its own, from the buffer, which
+  // must still hold them.
+  void take_back();
   // Whether a window covers the whole screen now, frame or no frame.
   bool screen_covered() const;
 
@@ -83,6 +96,14 @@ class Compositor {
   void copy_window(const backend::PixelBuffer &to, const Placed &window, const Rect &piece) const;
   void fill_desktop(const backend::PixelBuffer &to, const Rect &piece) const;
   std::vector<backend::Surface> surfaces() const;
+  // The window that may draw straight into the shown buffer now: the front
+  // one, covering the screen, with nothing drawn over it; null for none.
+  Window *lender() const;
+  bool can_lend(const Window &window, const backend::PixelBuffer &frame) const;
+  void lend(Window &window, const backend::PixelBuffer &frame);
+  // The back-end gave up the buffer, and the lent window's pixels with it.
+  void lost_lent();
+  Framebuffer *lent_framebuffer() const;
   Rect whole() const { return {0, 0, size_.width, size_.height}; }
 
   System &system_;
@@ -99,6 +120,9 @@ class Compositor {
   // What compose() has left to cover, and the next round of it: kept to
   // spare an allocation each rectangle.
   std::vector<Rect> uncovered_, still_uncovered_;
+  // The window whose pixels are the shown buffer's, and that buffer.
+  HWND lent_ = 0;
+  uint32_t *lent_pixels_ = nullptr;
   double period_ms_ = 1000.0 / 60;
   double next_present_ = 0;
 };

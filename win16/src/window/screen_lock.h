@@ -50,7 +50,7 @@ class ScreenLock final : public FrameListener, public ScreenOverlay {
   bool settled(bool covered) const { return covered && (!wanted_ || status_.held); }
 
   // The line across the top, while it shows.
-  bool showing() const { return !line_.empty(); }
+  bool showing() const override { return !line_.empty(); }
   Rect line_rect(int screen_width) const;
   // Draws the line's pixels that fall in `area` (screen pixels) into the
   // buffer the screen is composed in.

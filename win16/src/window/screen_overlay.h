@@ -13,6 +13,9 @@ class ScreenOverlay {
   // Draws its pixels that fall in `area` (the screen's pixels) into the
   // buffer the screen is composed in.
   virtual void draw(const backend::PixelBuffer &screen, const Rect &area) = 0;
+  // Whether it draws anything now: while it does, no window draws straight
+  // into the screen, whose pixels under it would be its own.
+  virtual bool showing() const = 0;
 };
 
 }  // namespace win16

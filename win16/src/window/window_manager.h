@@ -128,6 +128,7 @@ class WindowManager : public backend::Host, public backend::Automation {
   // backend::Host
   void trace(std::string_view event, std::string_view detail) override;
   backend::PixelView screen() override;
+  void frame_buffer_going() override { compositor_.take_back(); }
   backend::Automation *automation() override { return this; }
   // backend::Automation
   std::optional<std::pair<int, int>> control_center(int id) override;

@@ -19,6 +19,7 @@ class TraceHost : public Host {
     if (event == "sound device") lines.push_back(std::string(detail));
   }
   PixelView screen() override { return {image_.pixels.data(), image_.width, image_.height, image_.width}; }
+  void frame_buffer_going() override {}
   std::vector<std::string> lines;
 
  private:

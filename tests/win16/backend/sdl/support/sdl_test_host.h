@@ -18,6 +18,7 @@ class QuietHost : public win16::backend::Host {
   win16::backend::PixelView screen() override {
     return {screen_.pixels.data(), screen_.width, screen_.height, screen_.width};
   }
+  void frame_buffer_going() override {}
   win16::backend::Image screen_;
 };
 

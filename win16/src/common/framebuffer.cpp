@@ -1,0 +1,78 @@
+#include "common/framebuffer.h"
+
+#include <cstring>
+
+namespace win16 {
+
+Framebuffer::Framebuffer(const Framebuffer &other) : width_(other.width_), height_(other.height_) {
+  own(0);
+  if (pixels_ && other.pixels_ && !other.blank_) {
+    std::memcpy(pixels_, other.pixels_, count() * sizeof(uint32_t));
+    blank_ = false;
+  }
+}
+
+Framebuffer &Framebuffer::operator=(const Framebuffer &other) {
+  if (this != &other) {
+    Framebuffer copy(other);
+    resize(0, 0);
+    width_ = copy.width_;
+    height_ = copy.height_;
+    own_ = std::move(copy.own_);
+    pixels_ = own_.get();
+    blank_ = copy.blank_;
+  }
+  return *this;
+}
+
+void Framebuffer::own(uint32_t fill) {
+  lent_ = false;
+  own_ = PixelStore(count());
+  pixels_ = own_.get();
+  if (!pixels_) {
+    // No memory for them: a window that shows nothing, rather than one
+    // that writes where it has no pixels.
+    width_ = height_ = 0;
+    own_ = {};
+  }
+  blank_ = true;
+  if (fill != 0 && pixels_) {
+    std::fill(pixels_, pixels_ + count(), fill);
+    blank_ = false;
+  }
+}
+
+void Framebuffer::resize(int width, int height, uint32_t fill) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  own(fill);
+}
+
+void Framebuffer::lend_to(uint32_t *screen) {
+  if (lent_ || !screen || !pixels_) return;
+  // Pixels never written need not be read: the screen is only made black.
+  if (blank_)
+    std::memset(screen, 0, count() * sizeof(uint32_t));
+  else
+    std::memcpy(screen, pixels_, count() * sizeof(uint32_t));
+  own_ = {};
+  pixels_ = screen;
+  lent_ = true;
+}
+
+void Framebuffer::take_back() {
+  if (!lent_) return;
+  const uint32_t *screen = pixels_;
+  const bool blank = blank_;
+  own(0);
+  if (pixels_ && !blank) {
+    std::memcpy(pixels_, screen, count() * sizeof(uint32_t));
+    blank_ = false;
+  }
+}
+
+void Framebuffer::drop_lent() {
+  if (lent_) own(0);
+}
+
+}  // namespace win16
