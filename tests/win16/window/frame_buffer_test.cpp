@@ -1,7 +1,9 @@
 // The frames as the back-end's own buffer holds them: each window's pixels
 // where it shows and the desktop only where no window covers the screen,
 // whatever the buffer held before; and the screen read on demand, which
-// holds what was drawn even before a frame shows it.
+// holds what was drawn even before a frame shows it. A window that covers
+// the screen alone draws straight into a buffer that lasts, and keeps its
+// pixels whatever comes over it or takes the buffer away.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -70,6 +72,70 @@ class OtherBuffers final : public win16::backend::Backend, public win16::backend
   int writing_ = 0;
 };
 
+// A back-end whose buffer lasts from frame to frame, as a window surface
+// does, and that can replace it (a resized host window) or lose it between
+// frames (a host window destroyed under it). Its buffers are freed at once,
+// so that a pixel written where a buffer was is caught.
+class LastingBuffer final : public win16::backend::Backend, public win16::backend::DisplayDriver {
+ public:
+  explicit LastingBuffer(std::unique_ptr<win16::backend::HeadlessBackend> inner) : inner_(std::move(inner)) {}
+
+  void attach(win16::backend::Host &host) override {
+    host_ = &host;
+    inner_->attach(host);
+  }
+  std::string_view name() const override { return inner_->name(); }
+  win16::backend::DisplayDriver &display() override { return *this; }
+  win16::backend::InputDriver &input() override { return inner_->input(); }
+  win16::backend::ClockDriver &clock() override { return inner_->clock(); }
+  win16::backend::SoundDriver *sound() override { return inner_->sound(); }
+  win16::backend::CursorDriver *cursor() override { return inner_->cursor(); }
+  win16::backend::ScreenLockDriver *screen_lock() override { return inner_->screen_lock(); }
+  std::vector<win16::backend::Display> displays() const override { return inner_->displays(); }
+  void set_displays(std::vector<win16::backend::Display> d) override { inner_->set_displays(std::move(d)); }
+
+  PixelBuffer begin_frame(ScreenSize size, std::span<const Surface>) override {
+    const bool remade = !buffer_ || replace_ || size.width != width_ || size.height != height_;
+    if (remade) make(size);
+    replace_ = false;
+    return {buffer_.get(), width_, height_, width_, remade, true};
+  }
+  void present(std::span<const Area> damage, std::span<const Surface> windows) override {
+    presented.emplace_back(damage.begin(), damage.end());
+    inner_->present(damage, windows);
+  }
+  // What the buffer holds, as an image.
+  Image shown() const {
+    return {width_, height_,
+            std::vector<uint32_t>(buffer_.get(), buffer_.get() + static_cast<size_t>(width_) * height_)};
+  }
+  const uint32_t *pixels() const { return buffer_.get(); }
+  void replace_at_next_frame() { replace_ = true; }
+  // Gone between frames, with the layer told first; a new one follows.
+  void lose_now() {
+    host_->frame_buffer_going();
+    buffer_.reset();
+  }
+
+  std::vector<std::vector<Area>> presented;
+
+ private:
+  void make(ScreenSize size) {
+    width_ = size.width;
+    height_ = size.height;
+    buffer_.reset();  // before the new one, so that it lands elsewhere
+    buffer_ = std::make_unique<uint32_t[]>(static_cast<size_t>(width_) * height_);
+    for (size_t i = 0; i < static_cast<size_t>(width_) * height_; ++i)
+      buffer_[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  }
+
+  std::unique_ptr<win16::backend::HeadlessBackend> inner_;
+  win16::backend::Host *host_ = nullptr;
+  std::unique_ptr<uint32_t[]> buffer_;
+  int width_ = 0, height_ = 0;
+  bool replace_ = false;
+};
+
 // A step of a case: what the program does before the next frame.
 using Step = std::function<void(HWND a, HWND b)>;
 
@@ -95,6 +161,15 @@ const Case kCases[] = {
      {100, 100, 300, 300},
      {150, 150, 100, 100},
      [](HWND, HWND b) { ShowWindow(b, SW_HIDE); }},
+    {"a window over the whole screen over another", {100, 100, 300, 300}, {0, 0, 1024, 768}, nullptr},
+    {"a window over one that covers the screen, hidden",
+     {0, 0, 1024, 768},
+     {150, 150, 100, 100},
+     [](HWND, HWND b) { ShowWindow(b, SW_HIDE); }},
+    {"a window that covers the screen shrunk",
+     {100, 100, 300, 300},
+     {0, 0, 1024, 768},
+     [](HWND, HWND b) { move_to(b, 0, 0, 500, 768); }},
     {"a drawing in the back window under the front one",
      {100, 100, 300, 300},
      {150, 150, 100, 100},
@@ -284,6 +359,123 @@ TEST_F(NoBufferTest, ABackEndThatShowsWindowsApartGetsTheirDamageAndTheScreenRea
     DestroyWindow(b);
     DestroyWindow(a);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class LastingBufferTest : public FrameBufferTest {
+ protected:
+  std::unique_ptr<win16::backend::Backend> offered(std::unique_ptr<win16::backend::HeadlessBackend> headless) override {
+    auto made = std::make_unique<LastingBuffer>(std::move(headless));
+    lasting = made.get();
+    return made;
+  }
+  const win16::Framebuffer &pixels_of(HWND w) { return *system().windows().get(w)->surface; }
+  static void fill(HWND w, const RECT &r, COLORREF color) {
+    HDC dc = GetDC(w);
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    ReleaseDC(w, dc);
+  }
+  LastingBuffer *lasting = nullptr;
+  const RECT kScreen{0, 0, 1024, 768};
+};
+
+TEST_F(LastingBufferTest, TheCasesShowAsPaintedThroughALastingBuffer) {
+  play_cases([this]() -> const Image & {
+    static Image shown;
+    shown = lasting->shown();
+    return shown;
+  });
+}
+
+TEST_F(LastingBufferTest, AWindowAloneOverTheScreenDrawsStraightIntoTheBufferAndGivesItsPixelsBackUnderAnother) {
+  HWND saver = window(kScreen, RGB(0, 0, 0x80));
+  frame();
+  ASSERT_TRUE(pixels_of(saver).lent()) << "covering the screen alone";
+  EXPECT_EQ(pixels_of(saver).data(), lasting->pixels());
+  EXPECT_EQ(difference(lasting->shown(), painted()), "");
+
+  // Drawn straight in: in the buffer before any frame, and the frame only
+  // presents what was drawn.
+  fill(saver, {10, 20, 30, 60}, RGB(0xFF, 0, 0));
+  EXPECT_EQ(lasting->pixels()[30u * 1024 + 15], 0xFF0000u);
+  lasting->presented.clear();
+  frame();
+  EXPECT_EQ(lasting->presented.back(), (std::vector<Area>{{10, 20, 20, 40}}));
+
+  // A window over it: the saver's pixels are its own again, and the buffer
+  // holds both as they are painted, also what the saver draws under it.
+  HWND box = window({300, 200, 200, 100}, RGB(0xE0, 0x80, 0x10));
+  frame();
+  EXPECT_FALSE(pixels_of(saver).lent()) << "with a window over it";
+  fill(saver, {0, 0, 1024, 768}, RGB(0, 0x80, 0));
+  frame();
+  EXPECT_EQ(difference(lasting->shown(), painted()), "") << "a window over the saver";
+  DestroyWindow(box);
+  frame();
+  EXPECT_TRUE(pixels_of(saver).lent()) << "alone again";
+  EXPECT_EQ(difference(lasting->shown(), painted()), "") << "the window over it gone";
+  EXPECT_EQ(lasting->pixels()[250u * 1024 + 400], 0x008000u) << "drawn under the window over it";
+}
+
+TEST_F(LastingBufferTest, ABufferReplacedOrLostTakesNoPixelsOfTheWindowWithIt) {
+  HWND saver = window(kScreen, RGB(0, 0, 0x80));
+  frame();
+  ASSERT_TRUE(pixels_of(saver).lent());
+  // Lost between frames: the layer is told first and keeps the pixels.
+  fill(saver, {0, 0, 100, 100}, RGB(0xFF, 0xFF, 0));
+  lasting->lose_now();
+  EXPECT_FALSE(pixels_of(saver).lent());
+  fill(saver, {100, 0, 200, 100}, RGB(0xFF, 0, 0xFF));
+  frame();
+  EXPECT_EQ(pixels_of(saver).at(50, 50), 0xFFFF00u) << "drawn before the buffer went";
+  EXPECT_EQ(difference(lasting->shown(), painted()), "") << "after a buffer lost";
+  ASSERT_TRUE(pixels_of(saver).lent()) << "in the new buffer";
+
+  // Replaced at a frame, as a resized host window's surface is: the old
+  // buffer is gone with the pixels, and the window is painted again.
+  lasting->replace_at_next_frame();
+  backend().host_event({win16::backend::InputEvent::Type::ScreenLost});
+  frame();
+  EXPECT_NE(GetUpdateRect(saver, nullptr, FALSE), 0) << "a paint is due";
+  EXPECT_EQ(difference(lasting->shown(), painted()), "") << "after a buffer replaced";
+  fill(saver, {0, 0, 1024, 768}, RGB(0x40, 0x40, 0x40));
+  ValidateRect(saver, nullptr);
+  frame();
+  EXPECT_EQ(difference(lasting->shown(), painted()), "") << "painted again";
+
+  // Resized and destroyed while drawing into the buffer.
+  MoveWindow(saver, 0, 0, 1024, 700, TRUE);
+  EXPECT_FALSE(pixels_of(saver).lent()) << "resized";
+  fill(saver, {0, 0, 1024, 700}, RGB(0x10, 0x20, 0x30));
+  frame();
+  EXPECT_EQ(difference(lasting->shown(), painted()), "") << "resized";
+  MoveWindow(saver, 0, 0, 1024, 768, TRUE);
+  frame();
+  ASSERT_TRUE(pixels_of(saver).lent());
+  DestroyWindow(saver);
+  frame();
+  EXPECT_EQ(difference(lasting->shown(), painted()), "") << "destroyed";
+}
+
+TEST_F(LastingBufferTest, BlackOverANewWindowWritesNoneOfItsPages) {
+  HWND saver = window(kScreen, RGB(0, 0, 0));
+  // The mark in the corner was written; a window of its own is not.
+  EXPECT_FALSE(pixels_of(saver).blank());
+  HWND plain = CreateWindow("Plain", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, 0, 0, 0, nullptr);
+  fill(plain, kScreen, RGB(0, 0, 0));
+  EXPECT_TRUE(pixels_of(plain).blank()) << "black over black";
+  frame();
+  ASSERT_TRUE(pixels_of(plain).lent());
+  EXPECT_EQ(difference(lasting->shown(), painted()), "") << "a blank window lent";
+  fill(plain, {5, 5, 6, 6}, RGB(1, 1, 1));
+  EXPECT_FALSE(pixels_of(plain).blank());
+  fill(plain, kScreen, RGB(0, 0, 0));
+  EXPECT_EQ(lasting->pixels()[5u * 1024 + 5], 0u) << "black over a pixel that was not";
 }
 
 }  // namespace
