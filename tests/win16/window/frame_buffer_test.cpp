@@ -24,17 +24,16 @@ using win16::backend::PixelBuffer;
 using win16::backend::ScreenSize;
 using win16::backend::Surface;
 
-// A back-end that shows one buffer while the layer writes another, as a
-// double-buffered display does, or that shows each window apart and takes
-// no composed screen. Its buffers start as noise, so that a pixel the layer
-// leaves unwritten shows.
-class OtherBuffers final : public win16::backend::Backend, public win16::backend::DisplayDriver {
+// The headless back-end with a display of a test's own: the frames go to
+// the test's buffers, and then on to the headless back-end.
+class OwnDisplay : public win16::backend::Backend, public win16::backend::DisplayDriver {
  public:
-  enum class Kind { Swapping, NoBuffer };
-  OtherBuffers(std::unique_ptr<win16::backend::HeadlessBackend> inner, Kind kind)
-      : inner_(std::move(inner)), kind_(kind) {}
+  explicit OwnDisplay(std::unique_ptr<win16::backend::HeadlessBackend> inner) : inner_(std::move(inner)) {}
 
-  void attach(win16::backend::Host &host) override { inner_->attach(host); }
+  void attach(win16::backend::Host &host) override {
+    host_ = &host;
+    inner_->attach(host);
+  }
   std::string_view name() const override { return inner_->name(); }
   win16::backend::DisplayDriver &display() override { return *this; }
   win16::backend::InputDriver &input() override { return inner_->input(); }
@@ -44,6 +43,21 @@ class OtherBuffers final : public win16::backend::Backend, public win16::backend
   win16::backend::ScreenLockDriver *screen_lock() override { return inner_->screen_lock(); }
   std::vector<win16::backend::Display> displays() const override { return inner_->displays(); }
   void set_displays(std::vector<win16::backend::Display> d) override { inner_->set_displays(std::move(d)); }
+
+ protected:
+  std::unique_ptr<win16::backend::HeadlessBackend> inner_;
+  win16::backend::Host *host_ = nullptr;
+};
+
+// A back-end that shows one buffer while the layer writes another, as a
+// double-buffered display does, or that shows each window apart and takes
+// no composed screen. Its buffers start as noise, so that a pixel the layer
+// leaves unwritten shows.
+class OtherBuffers final : public OwnDisplay {
+ public:
+  enum class Kind { Swapping, NoBuffer };
+  OtherBuffers(std::unique_ptr<win16::backend::HeadlessBackend> inner, Kind kind)
+      : OwnDisplay(std::move(inner)), kind_(kind) {}
 
   PixelBuffer begin_frame(ScreenSize size, std::span<const Surface>) override {
     if (kind_ == Kind::NoBuffer) return {};
@@ -65,7 +79,6 @@ class OtherBuffers final : public win16::backend::Backend, public win16::backend
   std::vector<std::vector<Area>> presented;
 
  private:
-  std::unique_ptr<win16::backend::HeadlessBackend> inner_;
   Kind kind_;
   std::array<Image, 2> buffers_;
   int shown_ = 0;
@@ -76,23 +89,9 @@ class OtherBuffers final : public win16::backend::Backend, public win16::backend
 // does, and that can replace it (a resized host window) or lose it between
 // frames (a host window destroyed under it). Its buffers are freed at once,
 // so that a pixel written where a buffer was is caught.
-class LastingBuffer final : public win16::backend::Backend, public win16::backend::DisplayDriver {
+class LastingBuffer final : public OwnDisplay {
  public:
-  explicit LastingBuffer(std::unique_ptr<win16::backend::HeadlessBackend> inner) : inner_(std::move(inner)) {}
-
-  void attach(win16::backend::Host &host) override {
-    host_ = &host;
-    inner_->attach(host);
-  }
-  std::string_view name() const override { return inner_->name(); }
-  win16::backend::DisplayDriver &display() override { return *this; }
-  win16::backend::InputDriver &input() override { return inner_->input(); }
-  win16::backend::ClockDriver &clock() override { return inner_->clock(); }
-  win16::backend::SoundDriver *sound() override { return inner_->sound(); }
-  win16::backend::CursorDriver *cursor() override { return inner_->cursor(); }
-  win16::backend::ScreenLockDriver *screen_lock() override { return inner_->screen_lock(); }
-  std::vector<win16::backend::Display> displays() const override { return inner_->displays(); }
-  void set_displays(std::vector<win16::backend::Display> d) override { inner_->set_displays(std::move(d)); }
+  explicit LastingBuffer(std::unique_ptr<win16::backend::HeadlessBackend> inner) : OwnDisplay(std::move(inner)) {}
 
   PixelBuffer begin_frame(ScreenSize size, std::span<const Surface>) override {
     const bool remade = !buffer_ || replace_ || size.width != width_ || size.height != height_;
@@ -129,8 +128,6 @@ class LastingBuffer final : public win16::backend::Backend, public win16::backen
       buffer_[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
   }
 
-  std::unique_ptr<win16::backend::HeadlessBackend> inner_;
-  win16::backend::Host *host_ = nullptr;
   std::unique_ptr<uint32_t[]> buffer_;
   int width_ = 0, height_ = 0;
   bool replace_ = false;
