@@ -32,13 +32,16 @@ std::string_view env(const char *name) {
 }
 
 // The scale the user or the desktop asks for; the X resources are read
-// on a connection of their own, as SDL's is not to be had before a window.
-// A Wayland compositor enlarges a window by its output's scale itself, so
-// there only the user's own word adds to it.
-ScaleChoice host_scale(bool x11) {
+// on the monitors' connection, already open (or, where RandR lists no
+// monitors, on one of their own), as SDL's is not to be had before a
+// window. A Wayland compositor enlarges a window by its output's scale
+// itself, so there only the user's own word adds to it.
+ScaleChoice host_scale(bool x11, ::Display *open) {
   if (!x11) return choose_scale({env("ORVANTA_SCALE"), {}, {}, {}});
   std::string resources;
-  if (::Display *display = XOpenDisplay(nullptr)) {
+  if (open) {
+    resources = x_resources_of(open);
+  } else if (::Display *display = XOpenDisplay(nullptr)) {
     resources = x_resources_of(display);
     XCloseDisplay(display);
   }
@@ -88,7 +91,7 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::start() {
     return Error{"cannot open the display" + where + ": no X11 or Wayland server answers there"};
   }
   std::unique_ptr<SdlBackend> made(new SdlBackend());
-  const ScaleChoice scale = host_scale(driver == "x11");
+  const ScaleChoice scale = host_scale(driver == "x11", made->monitors_.connection());
   made->scale_ = scale.scale;
   made->scale_from_ = scale.from;
   made->cursors_.set_scale(scale.scale);

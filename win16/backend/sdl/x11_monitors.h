@@ -22,6 +22,10 @@ class X11Monitors {
   X11Monitors &operator=(const X11Monitors &) = delete;
 
   bool active() const { return connection_ != nullptr; }
+  // The own connection while active(), for what others ask of the server
+  // that needs no events (the X resources at the start): one connection
+  // fewer to open. Null when not active.
+  ::Display *connection() const { return connection_; }
   // In the root window's coordinates, as last asked of the server (at the
   // start and after each change); empty when it lists none.
   const std::vector<Display> &list() const { return list_; }
