@@ -27,10 +27,10 @@ class StampOnlyFiles : public win16::profile::HostFiles {
 class FrozenClockFiles : public win16::profile::HostFiles {
  public:
   win16::profile::FileStamp stamp(const std::string &path) const override { return frozen(HostFiles::stamp(path)); }
-  win16::Result<win16::profile::FileContents> read(const std::string &path) const override {
-    auto contents = HostFiles::read(path);
-    if (contents) contents->stamp = frozen(contents->stamp);
-    return contents;
+  win16::Result<win16::profile::OpenFile> open(const std::string &path) const override {
+    auto opened = HostFiles::open(path);
+    if (opened) opened->stamp = frozen(opened->stamp);
+    return opened;
   }
 
  private:
@@ -46,9 +46,9 @@ class FrozenClockFiles : public win16::profile::HostFiles {
 class NoDescriptorsFiles : public win16::profile::HostFiles {
  public:
   explicit NoDescriptorsFiles(bool &exhausted) : exhausted_(exhausted) {}
-  win16::Result<win16::profile::FileContents> read(const std::string &path) const override {
+  win16::Result<win16::profile::OpenFile> open(const std::string &path) const override {
     if (exhausted_) return win16::Error{"cannot open " + path + ": Too many open files"};
-    return HostFiles::read(path);
+    return HostFiles::open(path);
   }
 
  private:
