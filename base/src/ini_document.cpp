@@ -24,6 +24,9 @@ uint64_t name_hash(uint64_t seed, std::string_view name) {
   return h;
 }
 
+// Tables start with room for this many names.
+constexpr size_t kFewNames = 8;
+
 // Room for n entries at most two thirds full.
 size_t slots_for(size_t n) { return std::bit_ceil(n + n / 2 + 1); }
 
@@ -167,9 +170,14 @@ void IniDocument::check_bound() const {
     section_lines = section_lines_;
     if (index_bytes(section_lines_, key_lines_) > limit_) return refuse("too many lines for a settings file");
   }
-  // Room for every section the lines so far can hold: the table never
-  // fills, and the list of them is copied to grow only as the blocks do.
-  grow_section_slots(section_lines);
+  // Room for every section the lines so far can hold, so that the table
+  // never fills; and, while the file is read in part, for as many more in
+  // the rest as it is long, within what the bound allows an index, so
+  // that the table is seldom made again.
+  size_t expected = section_lines;
+  if (!at_end_ && !all.empty())
+    expected = std::max(expected, std::min(section_lines * (file_size_ / all.size()), limit_ / 24));
+  grow_section_slots(expected);
 }
 
 bool IniDocument::read_all() const {
@@ -259,6 +267,8 @@ std::optional<uint32_t> IniDocument::key_of(uint32_t section, std::string_view n
 
 void IniDocument::grow_section_slots(size_t sections) const {
   if (section_slots_.size() >= slots_for(sections)) return;
+  // A few at first, so that a small file's table is made once.
+  sections = std::max(sections, kFewNames);
   sections_.reserve(sections);
   section_slots_.assign(slots_for(sections), 0);
   size_t mask = section_slots_.size() - 1;
@@ -284,7 +294,8 @@ bool IniDocument::add_section(uint32_t begin) const {
 }
 
 void IniDocument::grow_key_slots() const {
-  key_slots_.assign(slots_for(keys_.size() + 1), 0);
+  if (keys_.capacity() < kFewNames) keys_.reserve(kFewNames);
+  key_slots_.assign(slots_for(std::max(keys_.size() + 1, kFewNames)), 0);
   size_t mask = key_slots_.size() - 1;
   for (uint32_t s = 0; s < sections_.size(); ++s) {
     if (sections_[s].key_count == kKeysUnread) continue;

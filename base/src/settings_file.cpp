@@ -99,9 +99,11 @@ int open_no_link(const std::string &path) {
 
 }  // namespace
 
-Result<OpenSettingsFile> open_settings_file(const std::string &path) {
+Result<OpenSettingsFile> open_settings_file(const std::string &path, const FileStamp *unchanged) {
   // Most settings files are no link: opened at once, without a look first.
   UniqueFd fd(open_no_link(path));
+  if (fd && unchanged && unchanged->exists && S_ISREG(unchanged->mode) && unchanged->size <= kMaxInputFileSize)
+    return OpenSettingsFile{std::move(fd), *unchanged};
   if (fd.get() < 0 && errno == ELOOP) {
     auto where = follow_settings_link(path);
     if (!where) return Error{where.error()};

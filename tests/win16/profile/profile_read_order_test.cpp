@@ -29,9 +29,10 @@ class ExhaustibleFiles : public win16::profile::HostFiles {
  public:
   ExhaustibleFiles(bool notices, bool &exhausted) : notices_(notices), exhausted_(exhausted) {}
   bool notices_changes() const override { return notices_; }
-  win16::Result<win16::profile::OpenFile> open(const std::string &path) const override {
+  win16::Result<win16::profile::OpenFile> open(const std::string &path,
+                                               const win16::profile::FileStamp *unchanged) const override {
     if (exhausted_) return win16::Error{"cannot open " + path + ": Too many open files"};
-    return HostFiles::open(path);
+    return HostFiles::open(path, unchanged);
   }
 
  private:

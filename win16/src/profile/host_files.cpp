@@ -60,7 +60,9 @@ int put_in_place(const std::string &temp, const std::string &file, bool fresh) {
 
 FileStamp HostFiles::stamp(const std::string &path) const { return base::settings_file_stamp(path); }
 
-Result<OpenFile> HostFiles::open(const std::string &path) const { return base::open_settings_file(path); }
+Result<OpenFile> HostFiles::open(const std::string &path, const FileStamp *unchanged) const {
+  return base::open_settings_file(path, unchanged);
+}
 
 Result<FileContents> HostFiles::read(const std::string &path) const {
   auto opened = open(path);

@@ -50,8 +50,9 @@ class HostFiles {
 
   // The file's stamp now; one that cannot be looked at does not exist.
   virtual FileStamp stamp(const std::string &path) const;
-  // Opens the file to read it, bounded as a read is.
-  virtual Result<OpenFile> open(const std::string &path) const;
+  // Opens the file to read it, bounded as a read is; `unchanged` as for
+  // base::open_settings_file.
+  virtual Result<OpenFile> open(const std::string &path, const FileStamp *unchanged = nullptr) const;
   // The whole file, as opened: a missing file reads as empty, with a stamp
   // that says so.
   Result<FileContents> read(const std::string &path) const;

@@ -78,7 +78,10 @@ Result<IniStore::Entry *> IniStore::current(const std::string &path) {
     it->second.path = &it->first;
   }
   Entry &entry = it->second;
-  Result<OpenFile> opened = files_->open(path);
+  // A file forgotten while its folder has said nothing is as it was when
+  // its stamp was taken.
+  const FileStamp *unchanged = watched && entry.quiet ? &entry.stamp : nullptr;
+  Result<OpenFile> opened = files_->open(path, unchanged);
   Result<std::unique_ptr<IniDocument>> doc = Error{opened ? std::string() : opened.error()};
   if (opened)
     doc = opened->fd ? IniDocument::read_from(std::move(opened->fd), opened->stamp.size) : IniDocument::empty();
