@@ -198,12 +198,14 @@ Result<IniStore::Entry *> IniStore::writable(const std::string &path) {
   Entry &e = *entry.value();
   // A write looks at the whole file, as its rewrite will: one too dense
   // is refused however near its top the key is.
-  if (e.doc && !e.doc->read_all()) {
-    std::string why = path + ": " + *e.doc->refusal();
+  if (e.doc && !e.doc->complete()) {
+    if (!e.doc->read_all()) {
+      std::string why = path + ": " + *e.doc->refusal();
+      after_lookup(path, e);
+      return Error{why};
+    }
     after_lookup(path, e);
-    return Error{why};
   }
-  after_lookup(path, e);
   if (e.unreadable) return Error{*e.unreadable};
   const FileStamp &stamp = e.stamp;
   if (stamp.exists && !(stamp.mode & S_IWUSR)) return Error{path + " is read-only"};
