@@ -162,12 +162,13 @@ BENCHMARK(BM_ReadKeyCached)->Unit(benchmark::kMicrosecond);
 
 // The saver writes LastPlayed at every animation start; with animations
 // that end at once that is hundreds of writes in one tick of its timer.
+// Two digits, as the reads above expect, in whatever order they run.
 // Goal: 500 writes cost under 1 ms of the tick.
 void BM_LastPlayedBurst(benchmark::State &state) {
   control_ini();
   for (auto _ : state) {
     for (int i = 0; i < 500; ++i) {
-      std::string value = std::to_string(i % 7);
+      std::string value = std::to_string(10 + i % 7);
       if (!WritePrivateProfileString("Screen Saver.Orvanta", "LastPlayed", value.c_str(), "control.ini"))
         state.SkipWithError("a write failed");
     }
@@ -181,7 +182,7 @@ void BM_FlushOneChange(benchmark::State &state) {
   control_ini();
   int i = 0;
   for (auto _ : state) {
-    std::string value = std::to_string(i++ % 7);
+    std::string value = std::to_string(10 + i++ % 7);
     WritePrivateProfileString("Screen Saver.Orvanta", "LastPlayed", value.c_str(), "control.ini");
     if (!win16::System::get().profiles().flush_all()) state.SkipWithError("the flush failed");
   }

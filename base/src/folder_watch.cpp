@@ -29,13 +29,14 @@ bool FolderWatch::watched(Id id) const {
   return std::any_of(watched_.begin(), watched_.end(), [&](const Watched &w) { return w.id == id; });
 }
 
-std::optional<FolderWatch::Id> FolderWatch::watch(const std::string &folder) {
+std::optional<FolderWatch::Id> FolderWatch::watch(std::string_view folder) {
   if (!fd_) return std::nullopt;
   for (const Watched &w : watched_)
     if (w.path == folder) return w.id;
-  int wd = inotify_add_watch(fd_.get(), folder.c_str(), kChanges | IN_ONLYDIR);
+  std::string path(folder);
+  int wd = inotify_add_watch(fd_.get(), path.c_str(), kChanges | IN_ONLYDIR);
   if (wd < 0) return std::nullopt;
-  watched_.push_back({folder, wd});
+  watched_.push_back({std::move(path), wd});
   return wd;
 }
 

@@ -89,18 +89,42 @@ FileStamp settings_file_stamp(const std::string &path) {
   return stamp_of(st);
 }
 
-Result<FileContents> read_settings_file(const std::string &path) {
-  auto where = follow_settings_link(path);
-  if (!where) return Error{where.error()};
-  // Not blocking, so that a pipe under the name cannot hold the reader.
-  UniqueFd fd(::open(where->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+namespace {
+
+// Not blocking, so that a pipe under the name cannot hold the reader; never
+// through a link at the end, which is followed by the rule above or not at all.
+int open_no_link(const std::string &path) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+}
+
+}  // namespace
+
+Result<OpenSettingsFile> open_settings_file(const std::string &path, const FileStamp *unchanged) {
+  // Most settings files are no link: opened at once, without a look first.
+  UniqueFd fd(open_no_link(path));
+  if (fd && unchanged && unchanged->exists && S_ISREG(unchanged->mode) && unchanged->size <= kMaxInputFileSize)
+    return OpenSettingsFile{std::move(fd), *unchanged};
+  if (fd.get() < 0 && errno == ELOOP) {
+    auto where = follow_settings_link(path);
+    if (!where) return Error{where.error()};
+    fd.reset(open_no_link(*where));
+  }
   if (fd.get() < 0) {
-    if (errno == ENOENT) return FileContents{};
+    if (errno == ENOENT) return OpenSettingsFile{};
     if (errno == ELOOP) return Error{path + " was made a link while it was read"};
     return Error{"cannot open " + path + ": " + std::strerror(errno)};
   }
+  auto st = look_at_open_file(fd.get(), path, kMaxInputFileSize);
+  if (!st) return Error{st.error()};
+  return OpenSettingsFile{std::move(fd), stamp_of(*st)};
+}
+
+Result<FileContents> read_settings_file(const std::string &path) {
+  auto opened = open_settings_file(path);
+  if (!opened) return Error{opened.error()};
+  if (!opened->fd) return FileContents{};
   struct stat st;
-  auto bytes = read_open_file(fd.get(), path, kMaxInputFileSize, &st);
+  auto bytes = read_open_file(opened->fd.get(), path, kMaxInputFileSize, &st);
   if (!bytes) return Error{bytes.error()};
   FileContents out;
   out.stamp = stamp_of(st);

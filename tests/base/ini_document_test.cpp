@@ -5,6 +5,8 @@
 #include "base/ini_document.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -59,6 +61,34 @@ struct WholeReading {
     return std::nullopt;
   }
 };
+
+// The text as an open file, at its start.
+base::UniqueFd file_of(std::string_view text) {
+  base::UniqueFd fd(memfd_create("ini", MFD_CLOEXEC));
+  for (size_t done = 0; fd && done < text.size();) {
+    ssize_t n = write(fd.get(), text.data() + done, text.size() - done);
+    if (n <= 0) return base::UniqueFd();
+    done += static_cast<size_t>(n);
+  }
+  if (fd) lseek(fd.get(), 0, SEEK_SET);
+  return fd;
+}
+
+// Bytes read whole, and the same bytes read from a file in blocks that
+// start at one byte, at three, and at the size a settings file is read in.
+struct Reading {
+  const char *name;
+  size_t first_block;  // zero: read whole
+};
+const Reading kReadings[] = {{"read whole", 0},
+                             {"read from one byte on", 1},
+                             {"read from three bytes on", 3},
+                             {"read in blocks", base::IniDocument::kFirstBlock}};
+
+base::Result<std::unique_ptr<base::IniDocument>> read(const Reading &how, const std::string &text) {
+  if (how.first_block == 0) return base::IniDocument::parse(text);
+  return base::IniDocument::read_from(file_of(text), text.size(), how.first_block);
+}
 
 std::string visible(std::string_view s) {
   std::string out;
@@ -122,12 +152,79 @@ TEST(IniDocument, EveryLookupInAnyOrderAgreesWithAReadingOfTheWholeFile) {
     for (int order = 0; order < 3; ++order) {
       if (order == 1) std::reverse(lookups.begin(), lookups.end());
       if (order == 2) std::shuffle(lookups.begin(), lookups.end(), random);
-      auto doc = base::IniDocument::parse(text);
-      ASSERT_TRUE(doc.ok()) << visible(text);
-      for (const auto &lookup : lookups) lookup(*doc.value());
-      if (::testing::Test::HasFailure()) return;
+      for (const Reading &how : kReadings) {
+        auto doc = read(how, text);
+        ASSERT_TRUE(doc.ok()) << how.name << ": " << visible(text);
+        for (const auto &lookup : lookups) lookup(*doc.value());
+        if (::testing::Test::HasFailure()) {
+          ADD_FAILURE() << "the document was " << how.name;
+          return;
+        }
+      }
     }
   }
+}
+
+std::string repeated(std::string_view line, size_t times) {
+  std::string out;
+  out.reserve(line.size() * times);
+  for (size_t i = 0; i < times; ++i) out += line;
+  return out;
+}
+
+// A file too dense for an index is refused whole when read whole, and read
+// in blocks from the point the reading reaches it on: a key above that point
+// is found, one below it is not, and the whole file is refused as when read
+// whole. A file within the bound reads to its end either way.
+TEST(IniDocument, TheBoundHoldsFromWhereTheReadingReachesIt) {
+  const std::string head = "[S]\r\nk=top\r\n";
+  const std::string tail = "[T]\r\nk=bottom\r\n";
+  struct Case {
+    const char *name;
+    std::string middle;
+    bool within;
+  };
+  const Case cases[] = {
+      {"section headers past the bound", repeated("[a]\n", 2'000'000), false},
+      {"keys past the bound", repeated("[b]\n" + repeated("a=\n", 100), 30'000), false},
+      {"as many lines with brackets that start no header", repeated("x[\n", 1'500'000) + repeated(" [\n", 1'500'000),
+       true},
+      {"millions of blank lines, CR LF cut by every block", repeated("\r\n", 3'000'000), true},
+  };
+  for (const auto &c : cases) {
+    const std::string text = head + "[M]\r\n" + c.middle + tail;
+    EXPECT_EQ(base::IniDocument::parse(text).ok(), c.within) << c.name << ", read whole";
+    for (size_t block : {base::IniDocument::kFirstBlock, size_t{4097}}) {
+      auto doc = base::IniDocument::read_from(file_of(text), text.size(), block);
+      ASSERT_TRUE(doc.ok()) << c.name << ": the first block is within the bound";
+      const base::IniDocument &d = *doc.value();
+      EXPECT_EQ(d.find_value("S", "k"), std::optional<std::string_view>("top")) << c.name << ", block " << block;
+      EXPECT_FALSE(d.complete()) << c.name << ": read no further than the key";
+      EXPECT_EQ(d.find_value("T", "k"), c.within ? std::optional<std::string_view>("bottom") : std::nullopt)
+          << c.name << ", block " << block;
+      EXPECT_EQ(d.refusal().has_value(), !c.within) << c.name << ", block " << block;
+      EXPECT_EQ(d.read_all(), c.within) << c.name << ", block " << block;
+      EXPECT_EQ(d.complete(), c.within) << c.name << ", block " << block;
+      // Refused, it finds nothing, not even what it found before.
+      if (!c.within) {
+        EXPECT_EQ(d.find_value("S", "k"), std::nullopt) << c.name;
+      }
+    }
+  }
+}
+
+// A file that is not what fstat said by the time it is read: shorter ends
+// where the reading does, longer is read only as far as the size it had.
+TEST(IniDocument, AFileReadInBlocksEndsAtTheSizeItWasOpenedWith) {
+  const std::string text = "[S]\r\nk=1\r\n[T]\r\nk=2\r\n";
+  auto shorter = base::IniDocument::read_from(file_of(text), text.size() + 100, 4);
+  ASSERT_TRUE(shorter.ok());
+  EXPECT_EQ(shorter.value()->find_value("T", "k"), std::optional<std::string_view>("2"));
+  EXPECT_TRUE(shorter.value()->complete());
+  auto longer = base::IniDocument::read_from(file_of(text + "[U]\r\nk=3\r\n"), text.size(), 4);
+  ASSERT_TRUE(longer.ok());
+  EXPECT_EQ(longer.value()->find_value("U", "k"), std::nullopt);
+  EXPECT_EQ(longer.value()->bytes(), text);
 }
 
 }  // namespace

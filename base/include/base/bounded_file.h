@@ -23,13 +23,25 @@ inline constexpr uint64_t kMaxInputFileSize = 64ull << 20;
 // Reads what fd holds, which fstat must show as a regular file of at most
 // limit bytes; a file that grows past the limit while it is read is
 // refused too. path names the file in the errors.
-inline Result<std::string> read_open_file(int fd, const std::string &path, uint64_t limit,
-                                          struct stat *status = nullptr) {
+inline std::string too_large_file(const std::string &path, uint64_t limit) {
+  return path + " is too large (over " + std::to_string(limit >> 20) + " MiB)";
+}
+
+// What fd holds, when fstat shows a regular file of at most limit bytes.
+inline Result<struct stat> look_at_open_file(int fd, const std::string &path, uint64_t limit) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return Error{"cannot look at " + path + ": " + std::strerror(errno)};
   if (!S_ISREG(st.st_mode)) return Error{path + " is not a file"};
-  const std::string too_large = path + " is too large (over " + std::to_string(limit >> 20) + " MiB)";
-  if (static_cast<uint64_t>(st.st_size) > limit) return Error{too_large};
+  if (static_cast<uint64_t>(st.st_size) > limit) return Error{too_large_file(path, limit)};
+  return st;
+}
+
+inline Result<std::string> read_open_file(int fd, const std::string &path, uint64_t limit,
+                                          struct stat *status = nullptr) {
+  auto looked = look_at_open_file(fd, path, limit);
+  if (!looked) return Error{looked.error()};
+  const struct stat &st = *looked;
+  const std::string too_large = too_large_file(path, limit);
   if (status) *status = st;
   std::string bytes(static_cast<size_t>(st.st_size), '\0');
   size_t got = 0;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/unique_fd.h"
@@ -37,7 +38,7 @@ class FolderWatch {
 
   // Watches the folder from now on; none where it cannot be watched (no
   // such folder, not a folder, or the host refuses).
-  std::optional<Id> watch(const std::string &folder);
+  std::optional<Id> watch(std::string_view folder);
   // Stops watching the folder, under every path it was watched by.
   void forget(Id id);
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "base/unique_fd.h"
 
 namespace base {
 
@@ -42,6 +43,17 @@ Result<std::string> follow_settings_link(const std::string &path);
 
 // The file's stamp now; one that cannot be looked at does not exist.
 FileStamp settings_file_stamp(const std::string &path);
+
+// A settings file opened for reading by that rule, with its stamp as it was
+// opened; a missing file has no descriptor, and a stamp that says so. A
+// caller that knows the file unchanged since it took its stamp (its folder's
+// change notices said nothing since) hands that in, and a file that is no
+// link is then not looked at again.
+struct OpenSettingsFile {
+  UniqueFd fd;
+  FileStamp stamp;
+};
+Result<OpenSettingsFile> open_settings_file(const std::string &path, const FileStamp *unchanged = nullptr);
 
 // A missing file reads as empty, with a stamp that says so; larger files
 // than the bound of outside input are refused rather than read.

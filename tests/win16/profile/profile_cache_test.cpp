@@ -27,10 +27,11 @@ class StampOnlyFiles : public win16::profile::HostFiles {
 class FrozenClockFiles : public win16::profile::HostFiles {
  public:
   win16::profile::FileStamp stamp(const std::string &path) const override { return frozen(HostFiles::stamp(path)); }
-  win16::Result<win16::profile::FileContents> read(const std::string &path) const override {
-    auto contents = HostFiles::read(path);
-    if (contents) contents->stamp = frozen(contents->stamp);
-    return contents;
+  win16::Result<win16::profile::OpenFile> open(const std::string &path,
+                                               const win16::profile::FileStamp *unchanged) const override {
+    auto opened = HostFiles::open(path, unchanged);
+    if (opened) opened->stamp = frozen(opened->stamp);
+    return opened;
   }
 
  private:
@@ -46,9 +47,10 @@ class FrozenClockFiles : public win16::profile::HostFiles {
 class NoDescriptorsFiles : public win16::profile::HostFiles {
  public:
   explicit NoDescriptorsFiles(bool &exhausted) : exhausted_(exhausted) {}
-  win16::Result<win16::profile::FileContents> read(const std::string &path) const override {
+  win16::Result<win16::profile::OpenFile> open(const std::string &path,
+                                               const win16::profile::FileStamp *unchanged) const override {
     if (exhausted_) return win16::Error{"cannot open " + path + ": Too many open files"};
-    return HostFiles::read(path);
+    return HostFiles::open(path, unchanged);
   }
 
  private:
@@ -144,6 +146,75 @@ TEST_F(ProfileCacheTest, ChangesBehindTheCachesBackAreSeen) {
       EXPECT_EQ(read_k(), c.expected) << c.name << ", " << mode.name;
     }
   }
+}
+
+// A large file is read only as far as a read needs: a read further on
+// after a read near its top, and a read after the cache was forgotten, see
+// what another program changed in between, however it changed the file.
+TEST_F(ProfileCacheTest, AChangeBetweenANearReadAndAReadFurtherOnIsSeen) {
+  std::string filler;
+  for (int s = 0; filler.size() < (64u << 10); ++s)
+    filler += "[Other" + std::to_string(s) + "]\r\nSetting=a value of some length\r\n";
+  auto file = [&](const char *near, const char *far) {
+    return std::string("[S]\r\nk=") + near + "\r\n" + filler + "[Far]\r\nk=" + far + "\r\n";
+  };
+  auto read = [](const char *section) {
+    char out[16];
+    GetPrivateProfileString(section, "k", "(default)", out, sizeof out, "cache.ini");
+    return std::string(out);
+  };
+  struct Case {
+    const char *name;
+    std::function<void(const std::string &path)> change;
+    const char *near, *far;
+  };
+  const Case cases[] = {
+      {"rewritten in place, same size, another mtime",
+       [&](const std::string &path) {
+         put("cache.ini", file("2", "2"));
+         age(path, 30);
+       },
+       "2", "2"},
+      {"rewritten in place below what was read, same size, another mtime",
+       [&](const std::string &path) {
+         put("cache.ini", file("1", "2"));
+         age(path, 30);
+       },
+       "1", "2"},
+      {"replaced by a rename, same size, same mtime",
+       [&](const std::string &path) {
+         std::string other = path + ".new";
+         std::FILE *f = std::fopen(other.c_str(), "wb");
+         std::fputs(file("2", "2").c_str(), f);
+         std::fclose(f);
+         age(other, 60);
+         std::rename(other.c_str(), path.c_str());
+       },
+       "2", "2"},
+      {"deleted", [](const std::string &path) { std::remove(path.c_str()); }, "(default)", "(default)"},
+  };
+  for (const auto &mode : kModes) {
+    for (bool forgotten : {false, true}) {
+      for (const auto &c : cases) {
+        use(mode);
+        std::string path = host("cache.ini");
+        put("cache.ini", file("1", "1"));
+        age(path, 60);
+        ASSERT_EQ(read("S"), "1") << c.name << ", " << mode.name;
+        if (forgotten) WritePrivateProfileString(nullptr, nullptr, nullptr, "cache.ini");
+        c.change(path);
+        const std::string where = std::string(c.name) + ", " + mode.name + (forgotten ? ", the cache forgotten" : "");
+        EXPECT_EQ(read("Far"), c.far) << where;
+        EXPECT_EQ(read("S"), c.near) << where;
+      }
+    }
+  }
+  // Under a clock that has not ticked, in place below what was read.
+  system().profiles().store().use_files(std::make_unique<FrozenClockFiles>());
+  put("cache.ini", file("1", "1"));
+  ASSERT_EQ(read("S"), "1");
+  put("cache.ini", file("1", "2"));
+  EXPECT_EQ(read("Far"), "2") << "under the same stamp";
 }
 
 TEST_F(ProfileCacheTest, AChangeUnderTheSameStampIsSeen) {

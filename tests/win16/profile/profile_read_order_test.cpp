@@ -29,9 +29,10 @@ class ExhaustibleFiles : public win16::profile::HostFiles {
  public:
   ExhaustibleFiles(bool notices, bool &exhausted) : notices_(notices), exhausted_(exhausted) {}
   bool notices_changes() const override { return notices_; }
-  win16::Result<win16::profile::FileContents> read(const std::string &path) const override {
+  win16::Result<win16::profile::OpenFile> open(const std::string &path,
+                                               const win16::profile::FileStamp *unchanged) const override {
     if (exhausted_) return win16::Error{"cannot open " + path + ": Too many open files"};
-    return HostFiles::read(path);
+    return HostFiles::open(path, unchanged);
   }
 
  private:
@@ -197,10 +198,12 @@ TEST_F(ProfileReadOrderTest, EachReadSeesTheWholeFileWhateverCameBefore) {
   }
 }
 
-// A file too dense for an index is refused whole when it is first read,
-// however near its top the key is, as one too large is: a locked saver
-// that read Passworded=1 before goes on reading it from the copy it has.
-TEST_F(ProfileReadOrderTest, LinesPastTheBoundRefuseTheFileWhereverTheKeyIs) {
+// A file too dense for an index is refused from the point that the reading
+// reaches it on, as one too large is refused whole: a key above that point
+// is read, one below it is not, and a write, which looks at the whole file,
+// is refused. A copy read before stands for what lies below the point, so
+// that a locked saver that read the password before goes on reading it.
+TEST_F(ProfileReadOrderTest, LinesPastTheBoundRefuseTheFileFromWhereTheReadingReachesThem) {
   const std::string head = "[S]\r\nk=1\r\n";
   auto repeated = [](std::string_view line, size_t times) {
     std::string out;
@@ -208,19 +211,46 @@ TEST_F(ProfileReadOrderTest, LinesPastTheBoundRefuseTheFileWhereverTheKeyIs) {
     for (size_t i = 0; i < times; ++i) out += line;
     return out;
   };
+  const std::string headers = repeated("[a]\n", 2'000'000);
   struct Case {
     const char *name;
     std::string before;  // read first when not empty
     std::string file;
-    const char *read;
+    std::vector<Step> reads;
     bool written;
   };
   const Case cases[] = {
-      {"section headers past the bound below the key", "", head + repeated("[a]\n", 2'000'000), kDefault, false},
-      {"keys past the bound below the key", "", head + repeated("a=\n", 3'000'000), kDefault, false},
-      {"as many lines with brackets that start no header", "",
-       repeated("x[\n", 1'500'000) + repeated(" [\n", 1'500'000) + "[S]\r\nk=end\r\n", "end", true},
-      {"headers past the bound added after the key was read", head, head + repeated("[a]\n", 2'000'000), "1", false},
+      {"section headers past the bound below the key",
+       "",
+       head + headers + "[T]\r\nt=1\r\n",
+       {{Op::Read, "S", "k", "1"}, {Op::Read, "T", "t", kDefault}, {Op::Read, "S", "k", "1"}},
+       false},
+      {"keys past the bound in a section below the key",
+       "",
+       head + "[K]\r\n" + repeated("a=\n", 3'000'000),
+       {{Op::Read, "S", "k", "1"}, {Op::Read, "K", "a", kDefault}},
+       false},
+      {"keys past the bound in the key's own section, which is read whole",
+       "",
+       head + repeated("a=\n", 3'000'000),
+       {{Op::Read, "S", "k", kDefault}},
+       false},
+      {"the key below headers past the bound", "", headers + head, {{Op::Read, "S", "k", kDefault}}, false},
+      {"as many lines with brackets that start no header",
+       "",
+       repeated("x[\n", 1'500'000) + repeated(" [\n", 1'500'000) + "[S]\r\nk=end\r\n",
+       {{Op::Read, "S", "k", "end"}},
+       true},
+      {"headers past the bound added after the key was read",
+       head,
+       head + headers,
+       {{Op::Read, "S", "k", "1"}, {Op::Sections, nullptr, nullptr, "S,"}},
+       false},
+      {"the copy read before stands for what lies below the point",
+       head + "[ScreenSaver]\r\nPassword=OLD\r\n",
+       "[S]\r\nk=2\r\n" + headers + "[ScreenSaver]\r\nPassword=\r\n",
+       {{Op::Read, "S", "k", "2"}, {Op::Read, "ScreenSaver", "Password", "OLD"}, {Op::Read, "S", "k", "2"}},
+       false},
   };
   for (const auto &c : cases) {
     WritePrivateProfileString(nullptr, nullptr, nullptr, "order.ini");
@@ -229,7 +259,8 @@ TEST_F(ProfileReadOrderTest, LinesPastTheBoundRefuseTheFileWhereverTheKeyIs) {
       ASSERT_EQ(run({Op::Read, "S", "k", "1"}), "1") << c.name;
     }
     put("order.ini", c.file);
-    EXPECT_EQ(run({Op::Read, "S", "k"}), c.read) << c.name;
+    for (size_t i = 0; i < c.reads.size(); ++i)
+      EXPECT_EQ(run(c.reads[i]), c.reads[i].text) << c.name << ", read " << i + 1;
     EXPECT_EQ(run({Op::Write, "S", "other", "1"}), c.written ? "" : "refused") << c.name;
   }
 }

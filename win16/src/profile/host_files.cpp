@@ -60,9 +60,23 @@ int put_in_place(const std::string &temp, const std::string &file, bool fresh) {
 
 FileStamp HostFiles::stamp(const std::string &path) const { return base::settings_file_stamp(path); }
 
-Result<FileContents> HostFiles::read(const std::string &path) const { return base::read_settings_file(path); }
+Result<OpenFile> HostFiles::open(const std::string &path, const FileStamp *unchanged) const {
+  return base::open_settings_file(path, unchanged);
+}
 
-bool HostFiles::holds(const std::string &path, std::string_view bytes) const {
+Result<FileContents> HostFiles::read(const std::string &path) const {
+  auto opened = open(path);
+  if (!opened) return Error{opened.error()};
+  FileContents out;
+  out.stamp = opened->stamp;
+  if (!opened->fd) return out;
+  auto bytes = read_open_file(opened->fd.get(), path, kMaxFileSize);
+  if (!bytes) return Error{bytes.error()};
+  out.bytes = std::move(bytes.value());
+  return out;
+}
+
+bool HostFiles::holds(const std::string &path, std::string_view bytes, bool start) const {
   auto where = follow_settings_link(path);
   if (!where) return false;
   UniqueFd fd(::open(where->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
@@ -75,10 +89,10 @@ bool HostFiles::holds(const std::string &path, std::string_view bytes) const {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return at == bytes.size();
-    if (at + static_cast<size_t>(n) > bytes.size() ||
-        std::memcmp(piece, bytes.data() + at, static_cast<size_t>(n)) != 0)
-      return false;
-    at += static_cast<size_t>(n);
+    size_t same = std::min(static_cast<size_t>(n), bytes.size() - at);
+    if ((!start && same < static_cast<size_t>(n)) || std::memcmp(piece, bytes.data() + at, same) != 0) return false;
+    at += same;
+    if (start && at == bytes.size()) return true;
   }
 }
 

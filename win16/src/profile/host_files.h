@@ -24,6 +24,8 @@ namespace win16::profile {
 // What changes whenever a file's contents do, and a file as read with it.
 using base::FileContents;
 using base::FileStamp;
+// A file opened for reading, with its stamp: no descriptor when it is missing.
+using OpenFile = base::OpenSettingsFile;
 
 // Held while one process reads, changes and replaces a file: every process
 // of the layer takes it, from a hidden file beside the one it guards.
@@ -48,11 +50,16 @@ class HostFiles {
 
   // The file's stamp now; one that cannot be looked at does not exist.
   virtual FileStamp stamp(const std::string &path) const;
-  // A missing file reads as empty, with a stamp that says so.
-  virtual Result<FileContents> read(const std::string &path) const;
-  // Whether the file holds exactly these bytes: read in pieces, so that a
-  // cache can check its copy without making a second one.
-  bool holds(const std::string &path, std::string_view bytes) const;
+  // Opens the file to read it, bounded as a read is; `unchanged` as for
+  // base::open_settings_file.
+  virtual Result<OpenFile> open(const std::string &path, const FileStamp *unchanged = nullptr) const;
+  // The whole file, as opened: a missing file reads as empty, with a stamp
+  // that says so.
+  Result<FileContents> read(const std::string &path) const;
+  // Whether the file holds exactly these bytes, or with `start` begins
+  // with them: read in pieces, so that a cache can check its copy without
+  // making a second one.
+  bool holds(const std::string &path, std::string_view bytes, bool start = false) const;
   // Whether a cache may learn of changes from the folder's change notices
   // rather than by looking at the file at every read.
   virtual bool notices_changes() const { return true; }

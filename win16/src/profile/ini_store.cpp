@@ -45,7 +45,7 @@ FolderWatch::News IniStore::refresh() {
   return news;
 }
 
-std::optional<FolderWatch::Id> IniStore::watch_folder(const std::string &folder) {
+std::optional<FolderWatch::Id> IniStore::watch_folder(std::string_view folder) {
   if (!watch_) return std::nullopt;
   return watch_->watch(folder);
 }
@@ -53,7 +53,7 @@ std::optional<FolderWatch::Id> IniStore::watch_folder(const std::string &folder)
 bool IniStore::watch_folder_of(const std::string &path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return false;
-  return watch_folder(slash == 0 ? "/" : path.substr(0, slash)).has_value();
+  return watch_folder(std::string_view(path).substr(0, slash == 0 ? 1 : slash)).has_value();
 }
 
 Result<IniStore::Entry *> IniStore::current(const std::string &path) {
@@ -63,22 +63,30 @@ Result<IniStore::Entry *> IniStore::current(const std::string &path) {
   // The watch starts before the file is looked at, so that no change can
   // fall between the two.
   bool watched = watch_folder_of(path);
-  FileStamp now = files_->stamp(path);
-  if (it != entries_.end() && it->second.doc && it->second.stamp == now) {
+  if (it != entries_.end() && it->second.doc) {
     Entry &entry = it->second;
-    if (!entry.recent || files_->holds(path, entry.doc->bytes())) {
+    FileStamp now = files_->stamp(path);
+    if (entry.stamp == now && (!entry.recent || files_->holds(path, entry.doc->bytes(), !entry.doc->complete()))) {
       entry.unreadable.reset();
       entry.recent = changed_lately(now);
       entry.quiet = watched;
       return &entry;
     }
   }
-  if (it == entries_.end()) it = entries_.emplace(path, Entry{}).first;
+  if (it == entries_.end()) {
+    it = entries_.emplace(path, Entry{}).first;
+    it->second.path = &it->first;
+  }
   Entry &entry = it->second;
-  Result<FileContents> read = files_->read(path);
-  Result<std::unique_ptr<IniDocument>> doc = read ? IniDocument::parse(std::move(read->bytes)) : Error{read.error()};
+  // A file forgotten while its folder has said nothing is as it was when
+  // its stamp was taken.
+  const FileStamp *unchanged = watched && entry.quiet ? &entry.stamp : nullptr;
+  Result<OpenFile> opened = files_->open(path, unchanged);
+  Result<std::unique_ptr<IniDocument>> doc = Error{opened ? std::string() : opened.error()};
+  if (opened)
+    doc = opened->fd ? IniDocument::read_from(std::move(opened->fd), opened->stamp.size) : IniDocument::empty();
   if (!doc) {
-    std::string why = read ? path + ": " + doc.error() : doc.error();
+    std::string why = opened ? path + ": " + doc.error() : doc.error();
     // What was read before stays what the file says, rather than the
     // defaults, when it cannot be read again (no descriptor left, a link
     // put in its place): a locked saver must go on seeing that it is
@@ -93,31 +101,113 @@ Result<IniStore::Entry *> IniStore::current(const std::string &path) {
     return Error{why};
   }
   ++parses_;
-  entry.unreadable.reset();
-  entry.stamp = read->stamp;
-  entry.recent = changed_lately(read->stamp);
+  take(path, entry, std::move(doc.value()), opened->stamp);
   entry.quiet = watched;
-  entry.doc = std::move(doc.value());
-  if (holds_password(*entry.doc)) keep_out_of_core_dumps();
   return &entry;
+}
+
+void IniStore::take(const std::string &path, Entry &entry, std::unique_ptr<IniDocument> doc, const FileStamp &stamp) {
+  // The copy before stands behind a document not yet read whole: the last
+  // one read whole, else the last one read.
+  if (doc->complete()) {
+    entry.before.reset();
+  } else if (entry.doc && (entry.doc->complete() || !entry.before)) {
+    entry.before = std::move(entry.doc);
+    entry.before_stamp = entry.stamp;
+  }
+  entry.unreadable.reset();
+  entry.stamp = stamp;
+  entry.recent = changed_lately(stamp);
+  entry.doc = std::move(doc);
+  entry.secrets_looked_at = 0;
+  after_lookup(path, entry);
+}
+
+bool IniStore::after_lookup(const std::string &path, Entry &entry) {
+  if (!entry.doc) return false;
+  if (const auto &refusal = entry.doc->refusal()) {
+    // As a file that cannot be read again: read as the copy before, if
+    // any, not written from, and tried again at the next read.
+    entry.unreadable = path + ": " + *refusal;
+    entry.quiet = false;
+    entry.doc = std::move(entry.before);
+    entry.stamp = entry.before_stamp;
+    entry.secrets_looked_at = 0;
+    after_lookup(path, entry);
+    return true;
+  }
+  if (entry.doc->complete()) entry.before.reset();
+  std::string_view bytes = entry.doc->bytes();
+  if (bytes.size() > entry.secrets_looked_at) {
+    // One byte back, for a name cut in two between blocks.
+    std::string_view fresh = bytes.substr(entry.secrets_looked_at ? entry.secrets_looked_at - 1 : 0);
+    // Of a file read in part, that it may hold it is enough.
+    if (may_hold_saver_password(fresh) && (!entry.doc->complete() || holds_password(*entry.doc)))
+      keep_out_of_core_dumps();
+    entry.secrets_looked_at = bytes.size();
+  }
+  return false;
 }
 
 FileView IniStore::view(const std::string &path) {
   auto entry = current(path);
   if (!entry) {
     auto it = entries_.find(path);
-    return {*empty_, it == entries_.end() ? nullptr : &it->second.changes};
+    return {*this, nullptr, nullptr, it == entries_.end() ? nullptr : &it->second.changes};
   }
-  Entry &e = *entry.value();
-  return {*e.doc, e.changes.empty() ? nullptr : &e.changes};
+  return {*this, entry.value()->path, entry.value(), nullptr};
+}
+
+template <typename Answer>
+auto FileView::ask(Answer answer) const {
+  for (;;) {
+    if (!entry_ || !entry_->doc) return answer(*store_.empty_, entry_ ? &entry_->changes : changes_);
+    auto found = answer(*entry_->doc, entry_->changes.empty() ? nullptr : &entry_->changes);
+    if (!store_.after_lookup(*path_, *entry_)) return found;
+  }
+}
+
+bool FileView::has_section(std::string_view section) const {
+  return ask([&](const IniDocument &file, const PendingChanges *changes) {
+    return changes ? changes->has_section(file, section) : file.has_section(section);
+  });
+}
+
+std::optional<std::string_view> FileView::find_value(std::string_view section, std::string_view key) const {
+  return ask([&](const IniDocument &file, const PendingChanges *changes) {
+    return changes ? changes->find_value(file, section, key) : file.find_value(section, key);
+  });
+}
+
+std::vector<std::string_view> FileView::key_names(std::string_view section) const {
+  return ask([&](const IniDocument &file, const PendingChanges *changes) {
+    return changes ? changes->key_names(file, section) : file.key_names(section);
+  });
+}
+
+std::vector<std::string_view> FileView::section_names() const {
+  return ask([&](const IniDocument &file, const PendingChanges *changes) {
+    return changes ? changes->section_names(file) : file.section_names();
+  });
 }
 
 Result<IniStore::Entry *> IniStore::writable(const std::string &path) {
   // A file that cannot be read is not written either: that would lose it.
   auto entry = current(path);
   if (!entry) return entry;
-  if (entry.value()->unreadable) return Error{*entry.value()->unreadable};
-  const FileStamp &stamp = entry.value()->stamp;
+  Entry &e = *entry.value();
+  // A write looks at the whole file, as its rewrite will: one too dense
+  // is refused however near its top the key is.
+  if (e.doc && !e.doc->complete()) {
+    if (!e.doc->read_all()) {
+      std::string why = path + ": " + *e.doc->refusal();
+      after_lookup(path, e);
+      return Error{why};
+    }
+    after_lookup(path, e);
+  }
+  if (e.unreadable) return Error{*e.unreadable};
+  const FileStamp &stamp = e.stamp;
   if (stamp.exists && !(stamp.mode & S_IWUSR)) return Error{path + " is read-only"};
   return entry;
 }
@@ -157,6 +247,7 @@ Result<void> IniStore::flush(const std::string &path, Entry &entry) {
   // a small one stays until the file has been read, so that a read that
   // fails leaves the process what it knew (a locked saver, that it is).
   entry.quiet = false;
+  entry.before.reset();
   if (entry.doc && entry.doc->bytes().size() > kKeptThroughFlush) {
     entry.doc.reset();
     entry.stamp = {};
@@ -190,6 +281,7 @@ Result<void> IniStore::flush(const std::string &path, Entry &entry) {
     entry.recent = changed_lately(was);
     entry.quiet = false;
     entry.doc = std::move(doc.value());
+    entry.secrets_looked_at = 0;
     entry.changes.clear();
     entry.due.reset();
     return {};
@@ -226,8 +318,11 @@ std::vector<IniStore::Failure> IniStore::flush_all() {
 }
 
 void IniStore::forget() {
-  std::erase_if(entries_, [](const auto &item) { return item.second.changes.empty(); });
-  for (auto &[path, entry] : entries_) entry.doc.reset();
+  // The entries stay, for the files to be read again, but not their copies.
+  for (auto &[path, entry] : entries_) {
+    entry.doc.reset();
+    entry.before.reset();
+  }
 }
 
 bool IniStore::prime(const std::string &path, FileContents contents) {
@@ -239,7 +334,9 @@ bool IniStore::prime(const std::string &path, FileContents contents) {
   entry.recent = changed_lately(contents.stamp);
   entry.doc = std::move(doc.value());
   if (holds_password(*entry.doc)) keep_out_of_core_dumps();
-  entries_.emplace(path, std::move(entry));
+  entry.secrets_looked_at = entry.doc->bytes().size();
+  auto it = entries_.emplace(path, std::move(entry)).first;
+  it->second.path = &it->first;
   return true;
 }
 

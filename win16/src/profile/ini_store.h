@@ -29,24 +29,7 @@
 
 namespace win16::profile {
 
-// A file as a read sees it: as last read, with the changes not yet written.
-struct FileView {
-  const IniDocument &file;
-  const PendingChanges *changes = nullptr;
-
-  bool has_section(std::string_view section) const {
-    return changes ? changes->has_section(file, section) : file.has_section(section);
-  }
-  std::optional<std::string_view> find_value(std::string_view section, std::string_view key) const {
-    return changes ? changes->find_value(file, section, key) : file.find_value(section, key);
-  }
-  std::vector<std::string_view> key_names(std::string_view section) const {
-    return changes ? changes->key_names(file, section) : file.key_names(section);
-  }
-  std::vector<std::string_view> section_names() const {
-    return changes ? changes->section_names(file) : file.section_names();
-  }
-};
+class FileView;
 
 class IniStore {
  public:
@@ -69,11 +52,12 @@ class IniStore {
   // caller, who may have cached where names lead.
   FolderWatch::News refresh();
   // Watches a folder from now on, in the same watch.
-  std::optional<FolderWatch::Id> watch_folder(const std::string &folder);
+  std::optional<FolderWatch::Id> watch_folder(std::string_view folder);
 
   // The file as it is on disk now, with this process's changes. A missing
   // file reads as empty; one that cannot be read as it was read last, or
-  // as empty when it never was. The view holds until the next call.
+  // as empty when it never was. The view holds until the next call; what
+  // it hands out, until the next call of the store.
   FileView view(const std::string &path);
 
   // A null value deletes the key. The names must be valid (see
@@ -107,6 +91,8 @@ class IniStore {
 
  private:
   struct Entry {
+    // Its key in entries_.
+    const std::string *path = nullptr;
     FileStamp stamp;
     // Changed so lately that another change in the same clock tick would
     // leave the stamp as it is: the bytes are compared until it settles.
@@ -115,6 +101,13 @@ class IniStore {
     bool quiet = false;
     // None while it must be read again.
     std::unique_ptr<IniDocument> doc;
+    // While doc is not read whole, the copy read before it, when there was
+    // one, with its stamp: what reads fall back on should doc be refused
+    // further on.
+    std::unique_ptr<IniDocument> before;
+    FileStamp before_stamp;
+    // How far doc's bytes have been looked at for the password.
+    size_t secrets_looked_at = 0;
     // Why the file could not be read again, while doc is the copy read
     // before: reads are served from it, writes refused.
     std::optional<std::string> unreadable;
@@ -122,7 +115,16 @@ class IniStore {
     std::optional<uint64_t> due;
   };
 
+  friend class FileView;
+
   Result<Entry *> current(const std::string &path);
+  // Takes a document just read as the file's.
+  void take(const std::string &path, Entry &entry, std::unique_ptr<IniDocument> doc, const FileStamp &stamp);
+  // After a lookup: a document refused on the way gives way to the copy
+  // before it (true then, and the lookup is asked again); one read whole
+  // no longer needs that copy; bytes newly read are looked at for the
+  // password.
+  bool after_lookup(const std::string &path, Entry &entry);
   bool watch_folder_of(const std::string &path);
   Result<Entry *> writable(const std::string &path);
   void changed(Entry &entry, uint64_t now);
@@ -136,6 +138,32 @@ class IniStore {
   std::unordered_map<std::string, Entry> entries_;
   std::unique_ptr<IniDocument> empty_;
   unsigned long parses_ = 0;
+};
+
+// A file as a read sees it: as last read, with the changes not yet written.
+// A file read in blocks that turns out too dense further on is read, from
+// there on, as a file that cannot be read: as the copy read before it, when
+// there is one, else as empty.
+class FileView {
+ public:
+  bool has_section(std::string_view section) const;
+  std::optional<std::string_view> find_value(std::string_view section, std::string_view key) const;
+  std::vector<std::string_view> key_names(std::string_view section) const;
+  std::vector<std::string_view> section_names() const;
+
+ private:
+  friend class IniStore;
+  FileView(IniStore &store, const std::string *path, IniStore::Entry *entry, const PendingChanges *changes)
+      : store_(store), path_(path), entry_(entry), changes_(changes) {}
+  template <typename Answer>
+  auto ask(Answer answer) const;
+
+  IniStore &store_;
+  // The file's entry in the store, when it could be read.
+  const std::string *path_;
+  IniStore::Entry *entry_;
+  // Otherwise the changes waiting for it, if any.
+  const PendingChanges *changes_;
 };
 
 }  // namespace win16::profile

@@ -206,9 +206,10 @@ bool Profiles::flush_all() { return trace_failures(store_.flush_all()); }
 BOOL Profiles::write_string(const char *file, const char *section, const char *key, const char *value) {
   if (!section) {
     if (key || value) return FALSE;
+    // Where the names lead stays known: the folders' notices tell when
+    // that changes, and the files themselves are read afresh.
     bool written = flush_all();
     store_.forget();
-    locations_.clear();
     return written ? TRUE : FALSE;
   }
   const Location *where = locate(file);
