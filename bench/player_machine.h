@@ -66,6 +66,9 @@ class PlayerMachine {
     PeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
   }
 
+  // How often the headless clock has been read, by the layer or the player.
+  uint64_t clock_reads() const { return backend_->clock_reads(); }
+
   int16_t (*yield)() = nullptr;
 
  private:

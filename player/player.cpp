@@ -9,6 +9,8 @@ namespace player {
 namespace {
 // How often the sound is fed while a long frame shows.
 constexpr uint64_t kFeedMs = 100;
+// How late the timer event may run when the host waits for messages.
+constexpr UINT kEventResolutionMs = kFeedMs;
 // A frame's sound up to this long is read with its picture rather than
 // passed over.
 constexpr size_t kJoinBytes = 64 * 1024;
@@ -35,7 +37,11 @@ void Player::wake_at_next_due(uint64_t now) {
   forget_event();
   // next_due_ lies ahead, by kFeedMs at most.
   const UINT delay = static_cast<UINT>(std::clamp<uint64_t>(next_due_ - now, 1, kFeedMs));
-  event_ = timeSetEvent(delay, 0, on_due, reinterpret_cast<uintptr_t>(this), TIME_ONESHOT);
+  // The event need only have run by the next yield, which comes after one
+  // of the host's message calls, and it runs at the first from its time:
+  // a coarse resolution keeps a host's wait from ending for it alone, when
+  // the host's own timer will end it soon anyway.
+  event_ = timeSetEvent(delay, kEventResolutionMs, on_due, reinterpret_cast<uintptr_t>(this), TIME_ONESHOT);
   // Without an event (the system's are all taken) each yield looks at the
   // clock: slower, but on time.
   due_ = event_ == 0;

@@ -119,6 +119,29 @@ TEST_F(TimerEventTest, AWaitForMessagesEndsAtAnEventsTimeAndRunsIt) {
   }
 }
 
+TEST_F(TimerEventTest, AWaitEndsForAnEventByItsResolutionAndWhatEndsItSoonerRunsIt) {
+  // An event due in 30 ms and a window timer's tick in 50: the event runs
+  // in the wait for the tick, when the wait ends for it at the latest its
+  // resolution allows, or with the tick.
+  struct Case {
+    UINT resolution;
+    DWORD runs_at;  // after the start
+  } cases[] = {{0, 30}, {10, 40}, {19, 49}, {20, 50}, {60, 50}};
+  for (const Case &c : cases) {
+    calls.clear();
+    const DWORD start = timeGetTime();
+    const UINT timer = SetTimer(0, 0, 50, [](HWND, UINT, UINT, DWORD) {});
+    ASSERT_NE(timer, 0u);
+    const UINT id = timeSetEvent(30, c.resolution, record, 0, TIME_ONESHOT);
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+    EXPECT_EQ(m.message, UINT(WM_TIMER)) << "resolution " << c.resolution;
+    EXPECT_EQ(m.time, start + 50) << "resolution " << c.resolution;
+    EXPECT_EQ(calls, (std::vector<Call>{{id, 0, start + c.runs_at}})) << "resolution " << c.resolution;
+    KillTimer(0, timer);
+  }
+}
+
 UINT killed_by_callback;
 UINT set_by_callback;
 

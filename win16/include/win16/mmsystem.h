@@ -117,10 +117,12 @@ MMRESULT WINAPI timeGetDevCaps(TIMECAPS *lpTimeCaps, UINT uSize);
 // taken. Where Windows called it at interrupt time, whatever the program
 // was doing, this system has one thread: the callback runs from the
 // message functions (PeekMessage, GetMessage, WaitMessage and the modal
-// loops), at the first of their calls at or after its time, and a wait for
-// messages ends at that time to run it. A periodic event that is late
-// runs once and keeps to its beat, without the calls it missed. uResolution
-// is accepted and changes nothing.
+// loops), at the first of their calls at or after its time. A wait for
+// messages ends to run it uResolution ms after its time at the latest, and
+// whatever ends the wait sooner (a message, a window's timer) runs it too:
+// a coarse resolution spares the program wake-ups of the event's own. A
+// periodic event that is late runs once and keeps to its beat, without the
+// calls it missed.
 UINT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK lpFunction, uintptr_t dwUser, UINT uFlags);
 // TIMERR_NOCANDO for an id that is no event's (a one-shot event is gone
 // once it has run); the event does not run again, even when its time is

@@ -22,9 +22,8 @@ MMRESULT WINAPI timeGetDevCaps(TIMECAPS *lpTimeCaps, UINT uSize) {
 }
 
 UINT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK lpFunction, uintptr_t dwUser, UINT uFlags) {
-  (void)uResolution;
   win16::TimerEvents *events = System::get().timer_events();
-  return events ? events->set(uDelay, lpFunction, dwUser, uFlags) : 0;
+  return events ? events->set(uDelay, uResolution, lpFunction, dwUser, uFlags) : 0;
 }
 
 MMRESULT WINAPI timeKillEvent(UINT uTimerID) {

@@ -19,13 +19,14 @@ UINT TimerEvents::free_id() {
   return last_id_;
 }
 
-UINT TimerEvents::set(UINT delay, LPTIMECALLBACK callback, uintptr_t user, UINT flags) {
+UINT TimerEvents::set(UINT delay, UINT resolution, LPTIMECALLBACK callback, uintptr_t user, UINT flags) {
   if (delay < kMinDelay || delay > kMaxDelay || !callback) return 0;
   if (flags != TIME_ONESHOT && flags != TIME_PERIODIC) return 0;
   if (events_.size() >= kMaxEvents) return 0;
   Event e;
   e.id = free_id();
   e.delay = delay;
+  e.resolution = resolution;
   e.periodic = flags == TIME_PERIODIC;
   e.callback = callback;
   e.user = user;
@@ -42,9 +43,15 @@ bool TimerEvents::kill(UINT id) {
 }
 
 std::optional<uint64_t> TimerEvents::next_due() const {
-  if (events_.empty()) return std::nullopt;
-  return std::min_element(events_.begin(), events_.end(), [](const Event &a, const Event &b) { return a.due < b.due; })
-      ->due;
+  // A wait ends for an event at the latest time it may run: whatever ends
+  // a wait between its time and then runs it as well, with no wake-up of
+  // its own.
+  std::optional<uint64_t> latest;
+  for (const Event &e : events_) {
+    const uint64_t by = e.due + e.resolution;
+    if (!latest || by < *latest) latest = by;
+  }
+  return latest;
 }
 
 void TimerEvents::run_due(uint64_t now) {

@@ -29,7 +29,7 @@ class TimerEvents final : public ClockClient {
   TimerEvents &operator=(const TimerEvents &) = delete;
 
   // The event's id, or 0 when it cannot be set.
-  UINT set(UINT delay, LPTIMECALLBACK callback, uintptr_t user, UINT flags);
+  UINT set(UINT delay, UINT resolution, LPTIMECALLBACK callback, uintptr_t user, UINT flags);
   bool kill(UINT id);
 
   std::optional<uint64_t> next_due() const override;
@@ -39,6 +39,7 @@ class TimerEvents final : public ClockClient {
   struct Event {
     UINT id = 0;
     UINT delay = 0;
+    UINT resolution = 0;  // how late it may run, so that a wait need not end for it alone
     bool periodic = false;
     LPTIMECALLBACK callback = nullptr;
     uintptr_t user = 0;
