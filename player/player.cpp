@@ -33,10 +33,16 @@ void CALLBACK Player::on_due(UINT id, UINT, uintptr_t user, uintptr_t, uintptr_t
   self.due_ = true;
 }
 
-void Player::wake_at_next_due(uint64_t now) {
+void Player::wake_at_next_due() {
   forget_event();
-  // next_due_ lies ahead, by kFeedMs at most.
-  const UINT delay = static_cast<UINT>(std::clamp<uint64_t>(next_due_ - now, 1, kFeedMs));
+  // From the time now, not the time yield looked at before it decoded: an
+  // event counted from then would run late by as long as decoding took.
+  const uint64_t now = timeGetTime();
+  if (now >= next_due_) {
+    due_ = true;
+    return;
+  }
+  const UINT delay = static_cast<UINT>(std::min<uint64_t>(next_due_ - now, kFeedMs));
   // The event need only have run by the next yield, which comes after one
   // of the host's message calls, and it runs at the first from its time:
   // a coarse resolution keeps a host's wait from ending for it alone, when
@@ -176,7 +182,7 @@ bool Player::yield() {
   }
   uint64_t next = p.next_frame < a.frames.size() ? a.frames[p.next_frame].start_ms : a.duration_ms;
   next_due_ = p.start_ms + std::min(next, elapsed + kFeedMs);
-  wake_at_next_due(now);
+  wake_at_next_due();
   return false;
 }
 

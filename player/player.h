@@ -41,8 +41,8 @@ class Player {
   // Reads a frame's palette triples (when it changes the palette) and its
   // picture, in one read unless a long sound lies between them.
   bool read_frame(Playing &p, const oa::Frame &f, const uint8_t *&triples, std::span<const uint8_t> &picture);
-  // Sets the timer event for next_due_, `now` being the clock's time.
-  void wake_at_next_due(uint64_t now);
+  // Sets the timer event for next_due_.
+  void wake_at_next_due();
   // Kills the event, when one is set.
   void forget_event();
   static void CALLBACK on_due(UINT id, UINT message, uintptr_t user, uintptr_t, uintptr_t);
