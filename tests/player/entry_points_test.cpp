@@ -208,6 +208,35 @@ TEST_F(EntryPointsTest, YieldsLookAtTheClockOnlyOnceSomethingHasFallenDue) {
   EXPECT_EQ(p.yield(), 1) << "stopped";
 }
 
+// Every timer event the system has left, taken.
+std::vector<UINT> take_all_timer_events() {
+  std::vector<UINT> taken;
+  for (UINT id; (id = timeSetEvent(
+                     60000, 0, [](UINT, UINT, uintptr_t, uintptr_t, uintptr_t) {}, 0, TIME_ONESHOT));)
+    taken.push_back(id);
+  return taken;
+}
+
+TEST_F(EntryPointsTest, PauseStopCloseAndOpenLetGoOfThePlayersTimerEvent) {
+  write("RGB.OA", animation({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, false));
+  struct Case {
+    const char *call;
+    std::function<void()> make;
+  } cases[] = {{"OA_PAUSE", [&] { p.pause(); }},
+               {"OA_STOP", [&] { p.stop(); }},
+               {"OA_CLOSE", [&] { p.close(); }},
+               {"OA_OPEN", [&] { p.open("C:\\MISSING.OA"); }}};
+  for (const Case &c : cases) {
+    p.open("C:\\RGB.OA");
+    p.play();
+    p.yield();
+    c.make();
+    const std::vector<UINT> taken = take_all_timer_events();
+    EXPECT_EQ(taken.size(), 16u) << c.call << " left the player's event set";
+    for (UINT id : taken) timeKillEvent(id);
+  }
+}
+
 TEST_F(EntryPointsTest, ALongFramesSoundIsFedToItsEndAndFramesComeWithoutTimerEvents) {
   // One frame of four seconds whose sound fills twenty of the player's
   // buffers: it is fed as they finish, a yield after each message call;
@@ -235,10 +264,7 @@ TEST_F(EntryPointsTest, ALongFramesSoundIsFedToItsEndAndFramesComeWithoutTimerEv
   advance_to(start + 4000);
   EXPECT_EQ(p.yield(), 1);
 
-  std::vector<UINT> taken;
-  for (UINT id; (id = timeSetEvent(
-                     60000, 0, [](UINT, UINT, uintptr_t, uintptr_t, uintptr_t) {}, 0, TIME_ONESHOT));)
-    taken.push_back(id);
+  const std::vector<UINT> taken = take_all_timer_events();
   ASSERT_FALSE(taken.empty());
   write("RGB.OA", animation({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, false));
   p.open("C:\\RGB.OA");
