@@ -58,7 +58,16 @@ class PlayerMachine {
     open_("C:\\BENCH.OA");
     play_();
   }
-  void advance(uint64_t ms) { backend_->wait(backend_->now_ms() + ms); }
+  // Moves the clock on and makes a message call, as the saver's steps do,
+  // from which what fell due runs.
+  void advance(uint64_t ms) {
+    backend_->wait(backend_->now_ms() + ms);
+    MSG m;
+    PeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
+  }
+
+  // How often the headless clock has been read, by the layer or the player.
+  uint64_t clock_reads() const { return backend_->clock_reads(); }
 
   int16_t (*yield)() = nullptr;
 

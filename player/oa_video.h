@@ -20,7 +20,10 @@ int16_t OA_PAUSE(void);
 /* 0 when muted, 128 otherwise. */
 int16_t OA_AUDIO(int16_t level);
 /* Gives the player time; nonzero once the current animation has ended,
-   also when it could not be opened or played. */
+   also when it could not be opened or played. Its clock is the system's
+   message loop: what fell due is done at the first yield after one of the
+   host's message calls (PeekMessage, GetMessage, WaitMessage) at or after
+   its time. */
 int16_t OA_YIELD(void);
 
 #ifdef __cplusplus

@@ -9,14 +9,54 @@ namespace player {
 namespace {
 // How often the sound is fed while a long frame shows.
 constexpr uint64_t kFeedMs = 100;
+// How late the timer event may run when the host waits for messages.
+constexpr UINT kEventResolutionMs = kFeedMs;
 // A frame's sound up to this long is read with its picture rather than
 // passed over.
 constexpr size_t kJoinBytes = 64 * 1024;
 }  // namespace
 
+Player::~Player() {
+  // The layer must not call back into a library that has been unloaded.
+  forget_event();
+}
+
+void Player::forget_event() {
+  if (event_) timeKillEvent(event_);
+  event_ = 0;
+}
+
+void CALLBACK Player::on_due(UINT id, UINT, uintptr_t user, uintptr_t, uintptr_t) {
+  Player &self = *reinterpret_cast<Player *>(user);
+  if (id != self.event_) return;
+  self.event_ = 0;
+  self.due_ = true;
+}
+
+void Player::wake_at_next_due() {
+  forget_event();
+  // From the time now, not the time yield looked at before it decoded: an
+  // event counted from then would run late by as long as decoding took.
+  const uint64_t now = timeGetTime();
+  if (now >= next_due_) {
+    due_ = true;
+    return;
+  }
+  const UINT delay = static_cast<UINT>(std::min<uint64_t>(next_due_ - now, kFeedMs));
+  // The event need only have run by the next yield, which comes after one
+  // of the host's message calls, and it runs at the first from its time:
+  // a coarse resolution keeps a host's wait from ending for it alone, when
+  // the host's own timer will end it soon anyway.
+  event_ = timeSetEvent(delay, kEventResolutionMs, on_due, reinterpret_cast<uintptr_t>(this), TIME_ONESHOT);
+  // Without an event (the system's are all taken) each yield looks at the
+  // clock: slower, but on time.
+  due_ = event_ == 0;
+}
+
 void Player::open(const char *dos_path) {
   close();
   next_due_ = 0;
+  due_ = true;
   std::unique_ptr<FileReader> reader = load_animation(dos_path, file_);
   if (!reader) return;
   playing_ = std::make_unique<Playing>(*file_, std::move(reader), std::move(spare_pixels_));
@@ -42,22 +82,28 @@ void Player::play() {
     p.sound = std::make_unique<SoundTrack>(p.file.animation.header, p.file.animation.frames, *p.reader, level_);
     p.picture.show();
   }
+  forget_event();
   next_due_ = 0;
+  due_ = true;
 }
 
 void Player::pause() {
   if (!playing_ || !playing_->started || playing_->paused) return;
   playing_->paused = true;
   playing_->paused_at = timeGetTime();
+  forget_event();
+  due_ = false;
   if (playing_->sound) playing_->sound->pause();
 }
 
 void Player::stop() {
   if (playing_) playing_->sound.reset();
+  forget_event();
   ended_ = true;
 }
 
 void Player::close() {
+  forget_event();
   if (playing_) {
     playing_->sound.reset();
     playing_->picture.clear();
@@ -110,11 +156,13 @@ bool Player::advance(uint64_t elapsed) {
 
 bool Player::yield() {
   if (ended_) return true;
+  if (!due_) return false;
   const uint64_t now = timeGetTime();
   if (now < next_due_) return false;
   Playing &p = *playing_;
   if (!p.started || p.paused) {
-    next_due_ = now + kFeedMs;
+    // Play looks again.
+    due_ = false;
     return false;
   }
   const uint64_t elapsed = now - p.start_ms;
@@ -134,6 +182,7 @@ bool Player::yield() {
   }
   uint64_t next = p.next_frame < a.frames.size() ? a.frames[p.next_frame].start_ms : a.duration_ms;
   next_due_ = p.start_ms + std::min(next, elapsed + kFeedMs);
+  wake_at_next_due();
   return false;
 }
 

@@ -1,6 +1,8 @@
 // One animation at a time: opened and checked, then played by the system's
-// clock. Frames are shown when their time comes; a call with nothing due
-// costs one look at the clock.
+// clock. Frames are shown when their time comes. A yield with nothing due
+// does not look at the clock: a timer event set for the next due time
+// tells it when to, and runs from the host's message calls, so that a host
+// which yields thousands of times between them pays for no clock reads.
 #pragma once
 
 #include <memory>
@@ -14,6 +16,11 @@ namespace player {
 
 class Player {
  public:
+  Player() = default;
+  ~Player();
+  Player(const Player &) = delete;
+  Player &operator=(const Player &) = delete;
+
   // Closes what played and opens the next; a file that cannot be played
   // leaves nothing open, so that the next yield reports the end.
   void open(const char *dos_path);
@@ -34,6 +41,11 @@ class Player {
   // Reads a frame's palette triples (when it changes the palette) and its
   // picture, in one read unless a long sound lies between them.
   bool read_frame(Playing &p, const oa::Frame &f, const uint8_t *&triples, std::span<const uint8_t> &picture);
+  // Sets the timer event for next_due_.
+  void wake_at_next_due();
+  // Kills the event, when one is set.
+  void forget_event();
+  static void CALLBACK on_due(UINT id, UINT message, uintptr_t user, uintptr_t, uintptr_t);
 
   struct Playing {
     const AnimationFile &file;
@@ -61,8 +73,14 @@ class Player {
   std::unique_ptr<Playing> playing_;
   int level_ = 128;
   // When yield has to do something next: the next frame, a sound refill
-  // or the end. Before it, yield only reads the clock.
+  // or the end.
   uint64_t next_due_ = 0;
+  // The one-shot timer event set for next_due_, until it runs; 0: none.
+  UINT event_ = 0;
+  // Whether yield looks at the clock: once the event has run, and at
+  // every call when no event could be set. Not before play, nor while
+  // paused, when nothing falls due.
+  bool due_ = true;
   bool ended_ = true;
 };
 

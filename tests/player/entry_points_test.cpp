@@ -73,6 +73,13 @@ class EntryPointsTest : public test::HeadlessSystemTest {
     MSG m;
     while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
   }
+  // Moves the clock on and makes one message call that takes nothing: what
+  // fell due runs, and no paint.
+  void make_due(uint64_t ms) {
+    backend().wait(ms);
+    MSG m;
+    PeekMessage(&m, 0, WM_USER, WM_USER, PM_NOREMOVE);
+  }
   COLORREF centre() {
     HDC dc = GetDC(window);
     COLORREF c = GetPixel(dc, 512, 384);
@@ -161,6 +168,116 @@ TEST_F(EntryPointsTest, PauseHoldsThePictureAndTheClockAndPlayGoesOn) {
   EXPECT_EQ(centre(), RGB(0, 255, 0)) << "the second frame 50 ms after play again";
   advance_to(1150);
   EXPECT_EQ(p.yield(), 1);
+}
+
+TEST_F(EntryPointsTest, YieldsLookAtTheClockOnlyOnceSomethingHasFallenDue) {
+  // The saver yields thousands of times between its message calls: those
+  // with nothing due read no clock, whatever the state, and the next frame
+  // still shows at the first yield after a message call from its time.
+  write("RGB.OA", animation({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, true));
+  p.open("C:\\RGB.OA");
+  p.yield();
+  auto reads_of_yields = [&] {
+    const uint64_t before = backend().clock_reads();
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(p.yield(), 0);
+    return backend().clock_reads() - before;
+  };
+  EXPECT_EQ(reads_of_yields(), 0u) << "opened, not yet playing";
+  p.play();
+  p.yield();
+  EXPECT_EQ(reads_of_yields(), 0u) << "playing, the first frame shown";
+  advance_to(99);
+  EXPECT_EQ(reads_of_yields(), 0u) << "a message call before the next frame's time";
+  EXPECT_EQ(centre(), RGB(255, 0, 0));
+  advance_to(100);
+  EXPECT_EQ(p.yield(), 0);
+  EXPECT_EQ(centre(), RGB(0, 255, 0)) << "at the first yield after a message call from its time";
+  EXPECT_EQ(reads_of_yields(), 0u) << "the second frame shown";
+  p.pause();
+  advance_to(1000);
+  EXPECT_EQ(reads_of_yields(), 0u) << "paused";
+  p.play();
+  advance_to(1099);
+  EXPECT_EQ(p.yield(), 0);
+  EXPECT_EQ(centre(), RGB(0, 255, 0));
+  advance_to(1100);
+  EXPECT_EQ(p.yield(), 0);
+  EXPECT_EQ(centre(), RGB(0, 0, 255)) << "the third frame 100 ms after play again";
+  p.stop();
+  advance_to(2000);
+  EXPECT_EQ(p.yield(), 1) << "stopped";
+}
+
+// Every timer event the system has left, taken.
+std::vector<UINT> take_all_timer_events() {
+  std::vector<UINT> taken;
+  for (UINT id; (id = timeSetEvent(
+                     60000, 0, [](UINT, UINT, uintptr_t, uintptr_t, uintptr_t) {}, 0, TIME_ONESHOT));)
+    taken.push_back(id);
+  return taken;
+}
+
+TEST_F(EntryPointsTest, PauseStopCloseAndOpenLetGoOfThePlayersTimerEvent) {
+  write("RGB.OA", animation({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, false));
+  struct Case {
+    const char *call;
+    std::function<void()> make;
+  } cases[] = {{"OA_PAUSE", [&] { p.pause(); }},
+               {"OA_STOP", [&] { p.stop(); }},
+               {"OA_CLOSE", [&] { p.close(); }},
+               {"OA_OPEN", [&] { p.open("C:\\MISSING.OA"); }}};
+  for (const Case &c : cases) {
+    p.open("C:\\RGB.OA");
+    p.play();
+    p.yield();
+    c.make();
+    const std::vector<UINT> taken = take_all_timer_events();
+    EXPECT_EQ(taken.size(), 16u) << c.call << " left the player's event set";
+    for (UINT id : taken) timeKillEvent(id);
+  }
+}
+
+TEST_F(EntryPointsTest, ALongFramesSoundIsFedToItsEndAndFramesComeWithoutTimerEvents) {
+  // One frame of four seconds whose sound fills twenty of the player's
+  // buffers: it is fed as they finish, a yield after each message call;
+  // then, with every timer event of the system taken, the frames still
+  // come by the clock.
+  oa::Writer w(32, 24, 10, 1, oa::Sound{8000, 1, 16});
+  oa::Palette palette{};
+  palette[1] = {255, 255, 0};
+  std::vector<uint8_t> pcm(4 * 8000 * 2);
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = uint8_t(i * 13);
+  w.add(std::vector<uint8_t>(32 * 24, 1), palette, 4000, pcm);
+  write("LONG.OA", w.finish());
+  size_t before = backend().played_sound().size();
+  p.open("C:\\LONG.OA");
+  p.play();
+  const uint64_t start = backend().now_ms();
+  for (uint64_t t = 50; t < 4000; t += 50) {
+    advance_to(start + t);
+    ASSERT_EQ(p.yield(), 0) << "at " << t << " ms";
+  }
+  size_t fed = 0;
+  const auto &played = backend().played_sound();
+  for (size_t i = before; i < played.size(); ++i) fed += played[i].bytes;
+  EXPECT_EQ(fed, pcm.size()) << "the whole sound";
+  advance_to(start + 4000);
+  EXPECT_EQ(p.yield(), 1);
+
+  const std::vector<UINT> taken = take_all_timer_events();
+  ASSERT_FALSE(taken.empty());
+  write("RGB.OA", animation({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, false));
+  p.open("C:\\RGB.OA");
+  p.play();
+  const uint64_t second = backend().now_ms();
+  for (uint64_t t : {100, 200}) {
+    advance_to(second + t);
+    EXPECT_EQ(p.yield(), 0);
+  }
+  EXPECT_EQ(centre(), RGB(0, 0, 255)) << "the third frame, with no timer event to be had";
+  advance_to(second + 300);
+  EXPECT_EQ(p.yield(), 1);
+  for (UINT id : taken) timeKillEvent(id);
 }
 
 TEST_F(EntryPointsTest, StopAndCloseEndPictureAndSoundAtOnce) {
@@ -304,8 +421,10 @@ TEST_F(EntryPointsTest, AfterTheWindowIsRepaintedUnderItTheNextFrameIsShownWhole
       advance_to(shown);
       ASSERT_EQ(centre(), RGB(0, 0, 0)) << "the window painted black where the box was";
     } else {
-      backend().wait(start + 200);
+      make_due(start + 200);
       p.yield();
+      ASSERT_EQ(picture_pixel(window, 16, 0), RGB(palette[3].r, palette[3].g, palette[3].b))
+          << "the frame shown before the paint";
       advance_to(start + 250);
       ASSERT_EQ(centre(), RGB(0, 0, 0)) << "the window painted black where the box was";
       shown = start + 300;

@@ -1,5 +1,6 @@
-// A desktop back-end's clock in milliseconds. A player asks for the time
-// on every yield, a hundred thousand times a second, and the host's precise
+// A desktop back-end's clock in milliseconds. A program that peeks for
+// messages between short steps has the time read tens of thousands of
+// times a second (each peek looks at it), and the host's precise
 // clock is far dearer to read than the kernel's coarse one, which moves a
 // tick at a time (a few milliseconds) for the price of a memory read. So
 // the precise clock is read again only once the coarse one has moved, a

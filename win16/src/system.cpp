@@ -17,6 +17,7 @@
 #include "kernel/global_memory.h"
 #include "kernel/modules.h"
 #include "menu/menus.h"
+#include "mmsystem/timer_events.h"
 #include "mmsystem/wave_out.h"
 #include "profile/profiles.h"
 #include "resource/resources.h"
@@ -100,6 +101,7 @@ System::System(std::unique_ptr<backend::Backend> backend, SystemConfig config)
   menus_ = std::make_unique<Menus>();
   windows_ = std::make_unique<WindowManager>(*this);
   wave_out_ = std::make_unique<WaveOut>(*this);
+  timer_events_ = std::make_unique<TimerEvents>(*this);
   help_ = std::make_unique<Help>(*this);
   // The built-in classes go in once every part exists, since registering
   // them goes through the API.
@@ -141,6 +143,7 @@ System::~System() {
   profiles_->flush_all();
   trace_->write("exit", {{"code", exit_code_}});
   help_.reset();
+  timer_events_.reset();
   wave_out_.reset();
   windows_.reset();
   menus_.reset();

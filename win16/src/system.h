@@ -30,6 +30,7 @@ class GlobalMemory;
 class Profiles;
 class Help;
 class WaveOut;
+class TimerEvents;
 class Menus;
 
 // Thrown while the system is made when it must not start; what() is the
@@ -87,6 +88,9 @@ class System {
   Profiles &profiles() { return *profiles_; }
   Help &help() { return *help_; }
   WaveOut &wave_out() { return *wave_out_; }
+  // None once the system is ending: a library freed then may still kill
+  // its events.
+  TimerEvents *timer_events() { return timer_events_.get(); }
   Menus &menus() { return *menus_; }
 
   HINSTANCE program_instance() const { return program_instance_; }
@@ -120,6 +124,7 @@ class System {
   std::unique_ptr<WindowManager> windows_;
   std::unique_ptr<Help> help_;
   std::unique_ptr<WaveOut> wave_out_;
+  std::unique_ptr<TimerEvents> timer_events_;
   HINSTANCE program_instance_ = 0;
   int exit_code_ = 0;
   // Wakes the back-end when a signal that ends the process comes in.

@@ -47,7 +47,14 @@ class HeadlessBackend final : public Backend,
 
   std::vector<Display> displays() const override { return displays_; }
   void set_displays(std::vector<Display> displays) override;
-  uint64_t now_ms() override { return now_; }
+  uint64_t now_ms() override {
+    ++clock_reads_;
+    return now_;
+  }
+  // How often the clock was read, by the layer for itself or for the
+  // program, so that a test can tell work that looks at it from work that
+  // does not.
+  uint64_t clock_reads() const { return clock_reads_; }
   std::chrono::system_clock::time_point wall_clock() override { return start_time_ + std::chrono::milliseconds(now_); }
   PixelBuffer begin_frame(ScreenSize size, std::span<const Surface> windows) override;
   void present(std::span<const Area> damage, std::span<const Surface> windows) override;
@@ -162,6 +169,7 @@ class HeadlessBackend final : public Backend,
   Image shown_;
   std::vector<Display> displays_{Display{{0, 0, 1024, 768}, 60, true}};
   uint64_t now_ = 0;
+  uint64_t clock_reads_ = 0;
   std::chrono::system_clock::time_point start_time_;
   std::vector<ScriptStep> steps_;
   size_t next_step_ = 0;

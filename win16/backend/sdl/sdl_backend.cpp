@@ -144,8 +144,10 @@ uint64_t SdlBackend::now_ms() { return clock_.now_ms() - start_ticks_; }
 bool SdlBackend::poll(InputEvent &event) {
   if (events_.empty()) {
     // A program may peek thousands of times a tick; asking the host once
-    // a millisecond is as quick for a person and far cheaper.
-    const uint64_t now = SDL_GetTicks64();
+    // a millisecond is as quick for a person and far cheaper. The time is
+    // the layer's clock's, which reads the host's precise clock only once
+    // its coarse one has moved.
+    const uint64_t now = clock_.now_ms();
     if (now != last_pump_) {
       last_pump_ = now;
       pump_sdl();

@@ -126,7 +126,7 @@ class SdlBackend final : public Backend,
   SdlHostTime host_time_;
   DesktopClock clock_{host_time_};
   uint64_t start_ticks_ = 0;
-  uint64_t last_pump_ = 0;  // SDL's ticks when the host's events were last taken
+  uint64_t last_pump_ = 0;  // the clock's time when the host's events were last taken
   uint32_t wake_event_ = 0;
   std::deque<InputEvent> events_;
   // The KeyDown still waiting in events_ whose character may come as text.

@@ -1,5 +1,5 @@
-// The multimedia system: its clock and wave output, as Windows 3.1's
-// MMSYSTEM had them. One wave output device, number 0.
+// The multimedia system: its clock, timer events and wave output, as
+// Windows 3.1's MMSYSTEM had them. One wave output device, number 0.
 #pragma once
 
 #include "types.h"
@@ -51,6 +51,19 @@ typedef HANDLE HWAVEOUT;
 #define WAVECAPS_LRVOLUME 0x0008
 #define MAXPNAMELEN 32
 
+#define TIMERR_NOERROR 0
+#define TIMERR_NOCANDO 97
+#define TIME_ONESHOT 0
+#define TIME_PERIODIC 1
+
+typedef struct timecaps_tag {
+  UINT wPeriodMin;
+  UINT wPeriodMax;
+} TIMECAPS;
+
+// A timer event's callback: its id, then 0 and dwUser as set, then two 0s.
+typedef void(CALLBACK *LPTIMECALLBACK)(UINT uTimerID, UINT uMsg, uintptr_t dwUser, uintptr_t dw1, uintptr_t dw2);
+
 // dwUser, and the callback and instance values below, are wide enough for
 // a pointer on this machine, as lParam is.
 typedef struct wavehdr_tag {
@@ -95,6 +108,26 @@ WIN16_BEGIN_DECLS
 
 // Milliseconds since the system started, by the same clock as GetTickCount.
 DWORD WINAPI timeGetTime(void);
+
+// The delays a timer event takes: 1 to 65535 ms.
+MMRESULT WINAPI timeGetDevCaps(TIMECAPS *lpTimeCaps, UINT uSize);
+// Calls lpFunction once (TIME_ONESHOT) or every uDelay ms (TIME_PERIODIC)
+// from uDelay ms on; returns the event's id, or 0 when the delay is out of
+// range, the flags are unknown, there is no function or all 16 events are
+// taken. Where Windows called it at interrupt time, whatever the program
+// was doing, this system has one thread: the callback runs from the
+// message functions (PeekMessage, GetMessage, WaitMessage and the modal
+// loops), at the first of their calls at or after its time. A wait for
+// messages ends to run it uResolution ms after its time at the latest, and
+// whatever ends the wait sooner (a message, a window's timer) runs it too:
+// a coarse resolution spares the program wake-ups of the event's own. A
+// periodic event that is late runs once and keeps to its beat, without the
+// calls it missed.
+UINT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK lpFunction, uintptr_t dwUser, UINT uFlags);
+// TIMERR_NOCANDO for an id that is no event's (a one-shot event is gone
+// once it has run); the event does not run again, even when its time is
+// past.
+MMRESULT WINAPI timeKillEvent(UINT uTimerID);
 
 UINT WINAPI waveOutGetNumDevs(void);
 MMRESULT WINAPI waveOutGetDevCaps(UINT uDeviceID, WAVEOUTCAPS *lpCaps, UINT uSize);

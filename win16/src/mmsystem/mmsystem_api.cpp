@@ -1,6 +1,7 @@
 // The multimedia system's functions: its clock and the wave output device.
 #include <cstring>
 
+#include "mmsystem/timer_events.h"
 #include "mmsystem/wave_out.h"
 #include "system.h"
 
@@ -12,6 +13,23 @@ bool is_device(UINT id) { return id == 0 || id == WAVE_MAPPER; }
 }  // namespace
 
 DWORD WINAPI timeGetTime(void) { return static_cast<DWORD>(System::get().backend().clock().now_ms()); }
+
+MMRESULT WINAPI timeGetDevCaps(TIMECAPS *lpTimeCaps, UINT uSize) {
+  if (!lpTimeCaps || uSize < sizeof(TIMECAPS)) return TIMERR_NOCANDO;
+  lpTimeCaps->wPeriodMin = win16::TimerEvents::kMinDelay;
+  lpTimeCaps->wPeriodMax = win16::TimerEvents::kMaxDelay;
+  return TIMERR_NOERROR;
+}
+
+UINT WINAPI timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK lpFunction, uintptr_t dwUser, UINT uFlags) {
+  win16::TimerEvents *events = System::get().timer_events();
+  return events ? events->set(uDelay, uResolution, lpFunction, dwUser, uFlags) : 0;
+}
+
+MMRESULT WINAPI timeKillEvent(UINT uTimerID) {
+  win16::TimerEvents *events = System::get().timer_events();
+  return events && events->kill(uTimerID) ? TIMERR_NOERROR : TIMERR_NOCANDO;
+}
 
 UINT WINAPI waveOutGetNumDevs(void) { return 1; }
 

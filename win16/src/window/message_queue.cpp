@@ -41,15 +41,16 @@ void MessageQueue::forget_window(HWND hwnd) {
 
 bool MessageQueue::peek(MSG &out, HWND hwnd, UINT first, UINT last, bool remove) {
   pump();
+  // One look at the clock for the call that finds nothing, as most do: a
+  // program that peeks between short steps calls this thousands of times
+  // a tick.
+  const uint64_t t = now();
   // A program that draws and peeks between steps, never waiting, gets its
   // frames shown as they are drawn, at the display's rate.
-  system_.windows().compositor().present_if_due(now());
-  if (!clock_clients_.empty()) {
-    const uint64_t t = now();
-    for (ClockClient *client : clock_clients_) client->run_due(t);
-  }
+  system_.windows().compositor().present_if_due(t);
+  for (ClockClient *client : clock_clients_) client->run_due(t);
   WindowManager &wm = system_.windows();
-  if (posted_.empty() && !quit_ && raw_.empty() && !wm.paint_pending() && now() < earliest_due_) return false;
+  if (posted_.empty() && !quit_ && raw_.empty() && !wm.paint_pending() && t < earliest_due_) return false;
 
   for (auto it = posted_.begin(); it != posted_.end();) {
     if (it->hwnd && !wm.get(it->hwnd)) {
