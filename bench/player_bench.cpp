@@ -12,8 +12,9 @@ namespace {
 // Goal: at most half of ffmpeg's CPU time to decode a frame of the same
 // animation from its SMC codec into 32-bit pixels, one thread each
 // (bench/player_vs_ffmpeg.sh measures both side by side in one run).
-void BM_DecodeAndShowFrame640x480(benchmark::State &state) {
-  bench::PlayerMachine m(bench::animation_640x480());
+// A frame's time (15 a second) and the yield that shows it, again and
+// again; at the end the animation starts over.
+void play_frames(benchmark::State &state, bench::PlayerMachine &m) {
   m.start();
   for (auto _ : state) {
     m.advance(67);
@@ -23,20 +24,18 @@ void BM_DecodeAndShowFrame640x480(benchmark::State &state) {
     }
   }
 }
+
+void BM_DecodeAndShowFrame640x480(benchmark::State &state) {
+  bench::PlayerMachine m(bench::animation_640x480());
+  play_frames(state, m);
+}
 BENCHMARK(BM_DecodeAndShowFrame640x480)->MeasureProcessCPUTime()->UseRealTime();
 
 // A ball bouncing over a still background: delta frames of the few rows
 // and columns it moved over, which are all the player converts.
 void BM_DecodeAndShowSpriteFrame640x480(benchmark::State &state) {
   bench::PlayerMachine m(bench::animation_file(bench::sprite_frames_640x480()));
-  m.start();
-  for (auto _ : state) {
-    m.advance(67);
-    if (m.yield()) {
-      m.start();
-      m.yield();
-    }
-  }
+  play_frames(state, m);
 }
 BENCHMARK(BM_DecodeAndShowSpriteFrame640x480)->MeasureProcessCPUTime()->UseRealTime();
 

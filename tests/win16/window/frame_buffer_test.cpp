@@ -306,15 +306,19 @@ TEST_F(FrameBufferTest, AScreenTheHostLostIsComposedWholeAtTheNextFrame) {
   EXPECT_EQ(backend().presented().back().damage, (std::vector<Area>{{0, 0, size.width, size.height}}));
 }
 
-class SwappingBuffersTest : public FrameBufferTest {
+// The frame tests on a back-end of the other kinds.
+template <OtherBuffers::Kind kKind>
+class OtherBuffersTest : public FrameBufferTest {
  protected:
   std::unique_ptr<win16::backend::Backend> offered(std::unique_ptr<win16::backend::HeadlessBackend> headless) override {
-    auto made = std::make_unique<OtherBuffers>(std::move(headless), OtherBuffers::Kind::Swapping);
+    auto made = std::make_unique<OtherBuffers>(std::move(headless), kKind);
     other = made.get();
     return made;
   }
   OtherBuffers *other = nullptr;
 };
+
+using SwappingBuffersTest = OtherBuffersTest<OtherBuffers::Kind::Swapping>;
 
 TEST_F(SwappingBuffersTest, ABufferThatDoesNotHoldTheLastFrameIsComposedWhole) {
   play_cases([this]() -> const Image & { return other->shown(); });
@@ -324,15 +328,7 @@ TEST_F(SwappingBuffersTest, ABufferThatDoesNotHoldTheLastFrameIsComposedWhole) {
     EXPECT_EQ(damage, (std::vector<Area>{{0, 0, size.width, size.height}})) << "a stale buffer's damage";
 }
 
-class NoBufferTest : public FrameBufferTest {
- protected:
-  std::unique_ptr<win16::backend::Backend> offered(std::unique_ptr<win16::backend::HeadlessBackend> headless) override {
-    auto made = std::make_unique<OtherBuffers>(std::move(headless), OtherBuffers::Kind::NoBuffer);
-    other = made.get();
-    return made;
-  }
-  OtherBuffers *other = nullptr;
-};
+using NoBufferTest = OtherBuffersTest<OtherBuffers::Kind::NoBuffer>;
 
 TEST_F(NoBufferTest, ABackEndThatShowsWindowsApartGetsTheirDamageAndTheScreenReadIsStillWhole) {
   HWND w = window({100, 100, 200, 100}, RGB(0, 0, 0xFF));

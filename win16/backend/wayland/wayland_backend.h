@@ -190,6 +190,10 @@ class WaylandBackend final : public Backend,
   void sync_screen_views();
   std::unique_ptr<View> make_screen_view(const Output &output);
   std::unique_ptr<View> make_window_view(const Surface &surface);
+  // The view's shell window, with the listeners given and this program's
+  // application id; false when the shell makes none.
+  bool make_toplevel(View &v, const xdg_surface_listener &surface_listener,
+                     const xdg_toplevel_listener &toplevel_listener, const char *title);
   void view_configured(View &view);
   void draw(View &view, const ShmBuffers::Source &source, std::span<const Area> damage,
             const ShmBuffers::Overlay *over = nullptr);

@@ -125,6 +125,19 @@ void WaylandBackend::sync_screen_views() {
   }
 }
 
+bool WaylandBackend::make_toplevel(View &v, const xdg_surface_listener &surface_listener,
+                                   const xdg_toplevel_listener &toplevel_listener, const char *title) {
+  v.xdg.reset(xdg_wm_base_get_xdg_surface(globals_.wm_base.get(), v.surface.get()));
+  if (!v.xdg) return false;
+  xdg_surface_add_listener(v.xdg.get(), &surface_listener, &v);
+  v.toplevel.reset(xdg_surface_get_toplevel(v.xdg.get()));
+  if (!v.toplevel) return false;
+  xdg_toplevel_add_listener(v.toplevel.get(), &toplevel_listener, &v);
+  xdg_toplevel_set_app_id(v.toplevel.get(), "orvanta");
+  xdg_toplevel_set_title(v.toplevel.get(), title);
+  return true;
+}
+
 std::unique_ptr<WaylandBackend::View> WaylandBackend::make_screen_view(const Output &output) {
   static constexpr xdg_surface_listener kXdgSurface = {[](void *data, xdg_surface *surface, uint32_t serial) {
     xdg_surface_ack_configure(surface, serial);
@@ -163,14 +176,7 @@ std::unique_ptr<WaylandBackend::View> WaylandBackend::make_screen_view(const Out
     ext_session_lock_surface_v1_add_listener(v->lock_surface.get(), &kLockSurface, v.get());
     return v;
   }
-  v->xdg.reset(xdg_wm_base_get_xdg_surface(globals_.wm_base.get(), v->surface.get()));
-  if (!v->xdg) return nullptr;
-  xdg_surface_add_listener(v->xdg.get(), &kXdgSurface, v.get());
-  v->toplevel.reset(xdg_surface_get_toplevel(v->xdg.get()));
-  if (!v->toplevel) return nullptr;
-  xdg_toplevel_add_listener(v->toplevel.get(), &kToplevel, v.get());
-  xdg_toplevel_set_app_id(v->toplevel.get(), "orvanta");
-  xdg_toplevel_set_title(v->toplevel.get(), "Orvanta");
+  if (!make_toplevel(*v, kXdgSurface, kToplevel, "Orvanta")) return nullptr;
   // Full screen on its output: above the other windows, as far as the
   // shell lets a client ask.
   xdg_toplevel_set_fullscreen(v->toplevel.get(), output.output.get());
@@ -199,14 +205,7 @@ std::unique_ptr<WaylandBackend::View> WaylandBackend::make_window_view(const Sur
   v->buffers = std::make_unique<ShmBuffers>(globals_.shm.get());
   v->surface.reset(wl_compositor_create_surface(globals_.compositor.get()));
   if (!v->surface) return nullptr;
-  v->xdg.reset(xdg_wm_base_get_xdg_surface(globals_.wm_base.get(), v->surface.get()));
-  if (!v->xdg) return nullptr;
-  xdg_surface_add_listener(v->xdg.get(), &kXdgSurface, v.get());
-  v->toplevel.reset(xdg_surface_get_toplevel(v->xdg.get()));
-  if (!v->toplevel) return nullptr;
-  xdg_toplevel_add_listener(v->toplevel.get(), &kToplevel, v.get());
-  xdg_toplevel_set_app_id(v->toplevel.get(), "orvanta");
-  xdg_toplevel_set_title(v->toplevel.get(), std::string(s.title).c_str());
+  if (!make_toplevel(*v, kXdgSurface, kToplevel, std::string(s.title).c_str())) return nullptr;
   // A window of fixed size, with the layer's own frame.
   xdg_toplevel_set_min_size(v->toplevel.get(), s.bounds.width, s.bounds.height);
   xdg_toplevel_set_max_size(v->toplevel.get(), s.bounds.width, s.bounds.height);

@@ -4,27 +4,6 @@
 
 namespace win16 {
 
-Framebuffer::Framebuffer(const Framebuffer &other) : width_(other.width_), height_(other.height_) {
-  own(0);
-  if (pixels_ && other.pixels_ && !other.blank_) {
-    std::memcpy(pixels_, other.pixels_, count() * sizeof(uint32_t));
-    blank_ = false;
-  }
-}
-
-Framebuffer &Framebuffer::operator=(const Framebuffer &other) {
-  if (this != &other) {
-    Framebuffer copy(other);
-    resize(0, 0);
-    width_ = copy.width_;
-    height_ = copy.height_;
-    own_ = std::move(copy.own_);
-    pixels_ = own_.get();
-    blank_ = copy.blank_;
-  }
-  return *this;
-}
-
 void Framebuffer::own(uint32_t fill) {
   lent_ = false;
   own_ = PixelStore(count());

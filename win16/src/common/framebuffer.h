@@ -18,8 +18,8 @@ class Framebuffer {
  public:
   Framebuffer() = default;
   Framebuffer(int width, int height, uint32_t fill = 0) { resize(width, height, fill); }
-  Framebuffer(const Framebuffer &other);
-  Framebuffer &operator=(const Framebuffer &other);
+  Framebuffer(const Framebuffer &) = delete;
+  Framebuffer &operator=(const Framebuffer &) = delete;
 
   // Pixels of its own, all `fill`; what was lent is given up.
   void resize(int width, int height, uint32_t fill = 0);

@@ -86,7 +86,7 @@ bool ScreenLock::update_line() {
   if (on_ && !status_.held && !status_.reason.empty()) line = "The screen could not be locked: " + status_.reason + ".";
   if (line == line_) return false;
   line_ = std::move(line);
-  drawn_ = {};
+  drawn_.resize(0, 0);
   return true;
 }
 
