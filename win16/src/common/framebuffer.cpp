@@ -1,6 +1,7 @@
 #include "common/framebuffer.h"
 
 #include <cstring>
+#include <new>
 
 namespace win16 {
 
@@ -8,12 +9,10 @@ void Framebuffer::own(uint32_t fill) {
   lent_ = false;
   own_ = PixelStore(count());
   pixels_ = own_.get();
-  if (!pixels_) {
-    // No memory for them: a window that shows nothing, rather than one
-    // that writes where it has no pixels.
-    width_ = height_ = 0;
-    own_ = {};
-  }
+  // No memory for them fails as any allocation does. A window quietly left
+  // without pixels would no longer cover the screen, and a locked screen
+  // would take that for the program uncovering it.
+  if (!pixels_ && count() != 0) throw std::bad_alloc();
   blank_ = true;
   if (fill != 0 && pixels_) {
     std::fill(pixels_, pixels_ + count(), fill);
